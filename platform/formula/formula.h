@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/runtime/variant.h"
 
@@ -76,6 +77,14 @@ class EvalContext : public SheetNames {
   virtual double today() const = 0;
   // The active cell of the application (for CELL("row") and CELL("col")).
   virtual CellPos active_cell() const = 0;
+  // The rectangle that holds every existing cell of the sheet; false when the
+  // sheet is empty. Ranges reaching past it read blanks there, so an engine
+  // never needs to materialise a whole column.
+  virtual bool used_rect(SheetId sheet, Rect& out) const = 0;
+  // The values of a rectangle, row-major, blank where no cell exists. The
+  // default reads cell by cell; a store may hand one shared array to every
+  // formula that reads the same range while nothing has changed.
+  virtual std::shared_ptr<const std::vector<Value>> range_values(SheetId sheet, const Rect& r);
 };
 
 // ---- formulas ---------------------------------------------------------------
