@@ -1,7 +1,9 @@
 #include "platform/ui/user_interface.h"
 
+#include <string>
 #include <utility>
 
+#include "platform/forms/form.h"
 #include "platform/runtime/error.h"
 
 namespace tally::ui {
@@ -12,11 +14,10 @@ namespace {
 class Unattended : public UserInterface {
  public:
   void message_box(const std::string&) override {}
-  bool prompt(Prompt, const std::string&) override { return true; }
+  bool prompt(Prompt which, const std::string&) override { return default_answer(which); }
   std::optional<std::string> open_file(const std::string&) override { return std::nullopt; }
-  void run_form(forms::Form&) override {
-    throw rt::Error(rt::err::kApplication, "A form waits for a person, but nobody is there",
-                    "tally");
+  void run_form(forms::Form& form) override {
+    throw InteractionError(form.name() + " waits for a person, but nobody is there");
   }
 };
 
@@ -26,6 +27,14 @@ std::shared_ptr<UserInterface>& slot() {
 }
 
 }  // namespace
+
+bool default_answer(Prompt) { return true; }
+
+std::string error_message(const rt::Error& e) {
+  std::string text =
+      e.description().empty() ? std::string(rt::error_text(e.number())) : e.description();
+  return "run-time error " + std::to_string(e.number()) + ": " + text;
+}
 
 UserInterface& current() { return *slot(); }
 

@@ -6,6 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "platform/runtime/error.h"
 
 namespace tally::forms { class Form; }
 
@@ -18,6 +21,23 @@ enum class Prompt {
   DeleteSheet,     // deleting a sheet loses its data                default Delete (Yes)
   FormatLimits,    // content beyond the .xls format's limits is lost default Continue (Yes)
 };
+
+// The answer a prompt takes when nobody gives one: every prompt's default
+// button is the one that goes on (Yes, OK, Delete, Continue).
+bool default_answer(Prompt which);
+
+// Nobody can act on what waits: the answers file ran out or holds a wrong
+// line, the terminal's input ended, or no person is there at all. It ends
+// the whole call: the form layer lets it pass where it catches the errors of
+// handlers.
+class InteractionError : public rt::Error {
+ public:
+  explicit InteractionError(std::string description)
+      : rt::Error(rt::err::kApplication, std::move(description), "tally") {}
+};
+
+// "run-time error 1004: Application-defined or object-defined error".
+std::string error_message(const rt::Error& e);
 
 class UserInterface {
  public:
@@ -32,6 +52,9 @@ class UserInterface {
   // Lets the person act on the shown modal form until it is hidden or
   // unloaded. Each action reaches the form through its dispatch.
   virtual void run_form(forms::Form& form) = 0;
+  // An error that ended a form's handler; the form stays as the handler
+  // left it. Shown by default as a message box with error_message's text.
+  virtual void handler_error(const rt::Error& e) { message_box(error_message(e)); }
 };
 
 // The interface in force for the process (the host sets it at start-up).
