@@ -1,0 +1,32 @@
+#pragma once
+// The class statistics class: its public members are what the host's macro
+// code calls. Each method's body lives in this folder, one file per group of
+// methods; tallycalc_stubs.cpp holds those not built yet.
+#include <cstdint>
+
+#include "platform/runtime/variant.h"
+
+namespace tally::classstats {
+
+class Tallycalc {
+ public:
+  // XLAPP: the application the methods work on (get, and set by reference).
+  const rt::Variant& XLAPP() const { return XLAPP_; }
+  void set_XLAPP(const rt::Variant& app);
+
+  void she1();
+  void shanb();
+  void xinb();
+  void tjbt();
+  void km12();
+  void save_to_new_sheet();  // "保存到新表"
+  void tiaoj();
+  void kmx();
+
+ private:
+  rt::Variant XLAPP_ = rt::Ref<rt::Object>();  // Nothing until bound
+  // The column that the statistics run hands to kmx between calls.
+  int16_t column_ = 0;
+};
+
+}  // namespace tally::classstats

@@ -1,0 +1,17 @@
+#include "host/command.h"
+
+namespace tally::host {
+
+namespace {
+// In the order --help lists them.
+constexpr const Command* kCommands[] = {
+    &kRegisterCommand,
+    &kUnregisterCommand,
+    &kMembersCommand,
+    &kSelfcheckCommand,
+};
+}  // namespace
+
+std::span<const Command* const> commands() { return kCommands; }
+
+}  // namespace tally::host

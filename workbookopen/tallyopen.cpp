@@ -1,0 +1,13 @@
+#include "workbookopen/tallyopen.h"
+
+#include "platform/runtime/error.h"
+
+namespace tally::workbookopen {
+
+void Tallyopen::set_XLAPP(const rt::Variant& app) {
+  // Set accepts an object or Nothing only.
+  if (!app.is_object()) throw rt::Error(rt::err::kTypeMismatch);
+  XLAPP_ = app;
+}
+
+}  // namespace tally::workbookopen
