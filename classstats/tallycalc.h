@@ -4,6 +4,7 @@
 // methods; tallycalc_stubs.cpp holds those not built yet.
 #include <cstdint>
 
+#include "platform/runtime/passover.h"
 #include "platform/runtime/variant.h"
 
 namespace tally::classstats {
@@ -24,9 +25,14 @@ class Tallycalc {
   void kmx();
 
  private:
+  // FinishClassStatsSheet: the run's step 14, each of its own steps passed
+  // over by the run's pass-over rule.
+  void finish_class_stats_sheet(rt::PassOver& run);
+
   rt::Variant XLAPP_ = rt::Ref<rt::Object>();  // Nothing until bound
-  // The column that the statistics run hands to kmx between calls.
-  int16_t column_ = 0;
+  // subjectColumn: the score-sheet column whose block kmx writes next; the
+  // run sets it before each call and it keeps its last value after the run.
+  int16_t subject_column_ = 0;
 };
 
 }  // namespace tally::classstats

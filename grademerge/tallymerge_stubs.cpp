@@ -16,6 +16,5 @@ void Tallymerge::ji5() { common::not_implemented("ji5"); }
 void Tallymerge::ji6() { common::not_implemented("ji6"); }
 void Tallymerge::ji7() { common::not_implemented("ji7"); }
 void Tallymerge::save_to_new_sheet2() { common::not_implemented("保存到新表2"); }
-void Tallymerge::tiaoj() { common::not_implemented("tiaoj"); }
 
 }  // namespace tally::grademerge

@@ -5,10 +5,11 @@
 
 namespace tally::host {
 
-rt::Ref<rt::Object> make_application() { return rt::make_ref<PlaceholderApplication>(); }
+rt::Ref<app::Application> make_application() { return rt::make_ref<app::Application>(); }
 
-RunningApplication::RunningApplication(rt::Ref<rt::Object> app)
-    : app_(std::move(app)), cookie_(com::register_running(common::kApplicationClass, app_)) {}
+RunningApplication::RunningApplication(rt::Ref<app::Application> app)
+    : app_(std::move(app)),
+      cookie_(com::register_running(common::kApplicationClass, rt::Ref<rt::Object>(app_))) {}
 
 RunningApplication::~RunningApplication() { com::revoke_running(cookie_); }
 

@@ -31,5 +31,12 @@ extern const Command kRegisterCommand;
 extern const Command kUnregisterCommand;
 extern const Command kMembersCommand;
 extern const Command kSelfcheckCommand;
+extern const Command kNewCommand;
+extern const Command kSetupCommand;
+extern const Command kTypeCommand;
+extern const Command kCalcCommand;
+extern const Command kImportCommand;
+extern const Command kOpenCommand;
+extern const Command kShowCommand;
 
 }  // namespace tally::host

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/com/error_info.h"
+#include "platform/com/registry.h"
 #include "platform/runtime/error.h"
 
 namespace tally::host {
@@ -21,6 +22,12 @@ constexpr Deliverable kDeliverables[] = {
 }  // namespace
 
 std::span<const Deliverable> deliverables() { return kDeliverables; }
+
+const Deliverable& deliverable(Subsystem s, int edition) {
+  // The table lists each subsystem's editions as 3, 1, 2.
+  int within = edition == 3 ? 0 : edition == 1 ? 1 : 2;
+  return kDeliverables[static_cast<size_t>(s) * 3 + within];
+}
 
 std::filesystem::path default_lib_dir() {
   if (const char* d = std::getenv("TALLY_LIB_DIR"); d && *d) return d;
@@ -43,6 +50,27 @@ void check_entry(com::HResult h, std::string_view what) {
   }
   throw rt::Error(rt::err::kCannotCreate,
                   std::string(what) + " failed with " + com::describe_hresult(h), {});
+}
+
+namespace {
+
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  bool same = std::filesystem::equivalent(a, b, ec);
+  return !ec && same;
+}
+
+}  // namespace
+
+void ensure_registered(const std::filesystem::path& lib_dir, const Deliverable& d) {
+  const std::filesystem::path file = library_file(lib_dir, d);
+  com::Registry reg = com::Registry::current();
+  if (auto clsid = reg.get(d.prog_id() + "\\CLSID")) {
+    auto server = reg.get("CLSID\\" + *clsid + "\\InprocServer32");
+    if (server && same_file(*server, file)) return;
+  }
+  com::ServerLibrary lib = com::ServerLibrary::load(file.string());
+  check_entry(lib.register_server(), "registering " + file.string());
 }
 
 }  // namespace tally::host

@@ -18,6 +18,11 @@ struct Deliverable {
 
 std::span<const Deliverable> deliverables();
 
+// The four libraries, each built in three editions.
+enum class Subsystem { Setup, ClassStats, GradeMerge, WorkbookOpen };
+// The library of a subsystem in edition 1, 2 or 3.
+const Deliverable& deliverable(Subsystem s, int edition);
+
 // $TALLY_LIB_DIR when set, else ../lib beside the executable.
 std::filesystem::path default_lib_dir();
 std::filesystem::path library_file(const std::filesystem::path& lib_dir, const Deliverable& d);
@@ -25,5 +30,11 @@ std::filesystem::path library_file(const std::filesystem::path& lib_dir, const D
 // Raises the failure of a library's entry point as the error it reported,
 // or as error 429 with the status code when it reported none.
 void check_entry(com::HResult h, std::string_view what);
+
+// Registers the library of `d` from `lib_dir` unless the registry already
+// names that very file for its ProgID: a registration missing, or left by a
+// copy elsewhere (whose own platform library would not share this process's
+// application), is made again.
+void ensure_registered(const std::filesystem::path& lib_dir, const Deliverable& d);
 
 }  // namespace tally::host

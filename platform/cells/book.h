@@ -46,6 +46,7 @@ class Book : public formula::SheetNames {
   void rename_sheet(SheetId sheet, std::string name);
   SheetId find_sheet(std::string_view name) const override;
   std::string sheet_name(SheetId sheet) const override;
+  bool has_sheet(SheetId sheet) const;
 
   // ---- contents ----
   // A constant; Blank clears the content (the style stays).
@@ -74,6 +75,10 @@ class Book : public formula::SheetNames {
                      const std::function<void(int32_t row, int32_t col, const Cell&)>& fn) const;
   // The smallest rectangle holding every existing cell; false for an empty sheet.
   bool used_rect(SheetId sheet, Rect& out) const;
+  // The same over the cells with content (style-only cells left out).
+  bool content_rect(SheetId sheet, Rect& out) const;
+  // How many cells the sheet stores (content or style).
+  size_t cell_count(SheetId sheet) const;
   // Last row with content in `col` at or above `below`, 0 when none; and the
   // same along a row. The object model's End and last-used probes use these.
   int32_t last_content_row(SheetId sheet, int32_t col, int32_t at_or_above) const;
@@ -90,9 +95,19 @@ class Book : public formula::SheetNames {
   // with their rows and keep their relative references relative.
   void permute_rows(SheetId sheet, const Rect& r, const std::vector<int32_t>& order);
   // Copies a whole sheet of another book into `to` of this one; sheet ids in
-  // its formulas are renamed through `map`.
+  // its formulas are renamed through `map`, and style ids through
+  // `style_map` when the two books number their styles apart (kept as they
+  // are without one). `src` may be this book.
   void copy_sheet_from(const Book& src, SheetId from, SheetId to,
-                       const std::function<SheetId(SheetId)>& map);
+                       const std::function<SheetId(SheetId)>& map,
+                       const std::function<uint32_t(uint32_t)>& style_map = {});
+
+  // How a rectangle anchored to cells of `s.sheet` (a merged area, the range
+  // of a conditional format) follows a shift, by the rules that formula
+  // ranges follow: it moves, shrinks or grows with the band it lies in, and
+  // stays when it reaches outside the band. False when every cell of it was
+  // deleted; `r` is then unchanged.
+  static bool shift_rect(const formula::Shift& s, Rect& r);
 
   // ---- calculation environment ----
   void set_today(std::function<double()> today);

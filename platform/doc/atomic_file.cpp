@@ -1,5 +1,6 @@
 #include "platform/doc/atomic_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,18 @@ void write_atomically(const std::string& path,
   int fd = ::mkstemp(temp.data());
   if (fd < 0)
     rt::raise_app("Cannot save '" + path + "': " + std::strerror(errno));
+  // mkstemp makes the file private; a saved workbook gets the mode an
+  // ordinary new file would, or keeps the mode of the file it replaces.
+  struct stat old {};
+  mode_t mode;
+  if (::stat(path.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
   ::close(fd);
   try {
     write(temp);

@@ -74,6 +74,7 @@ struct Cell {
   std::string formula;   // A1 text starting with "=", empty for a constant
   bool array = false;    // a single-cell array formula
   uint32_t style = 0;    // index into Workbook::styles
+  bool operator==(const Cell&) const = default;
 };
 
 // The differential format of a conditional format: only what is set applies.
@@ -91,6 +92,7 @@ struct ConditionalFormat {
   DiffFormat format;
   bool stop_if_true = false;
   int priority = 1;      // 1 is evaluated first
+  bool operator==(const ConditionalFormat&) const = default;
 };
 
 // A sheet control the host's macro code owns, such as a command button.
@@ -99,6 +101,7 @@ struct Control {
   std::string caption;
   bool visible = true;
   Rect anchor;           // the cells it covers
+  bool operator==(const Control&) const = default;
 };
 
 struct Sheet {
@@ -111,6 +114,7 @@ struct Sheet {
   std::optional<double> default_col_width;
   std::vector<ConditionalFormat> conditional_formats;
   std::vector<Control> controls;
+  bool operator==(const Sheet&) const = default;
 };
 
 struct Workbook {
@@ -120,6 +124,7 @@ struct Workbook {
   // Package parts a reader met and the system does not use (an .xlsm's macro
   // project, …), kept by path so that a save writes them back untouched.
   std::map<std::string, std::string> kept_parts;
+  bool operator==(const Workbook&) const = default;
 };
 
 }  // namespace tally::doc

@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "platform/com/activation.h"
 #include "platform/com/client.h"
@@ -215,7 +217,26 @@ TEST_F(Deliverables, ChineseNamesAreStoredInGbk) {
   }
 }
 
-TEST_F(Deliverables, EveryMethodAnswersByNameAndByIdWithNotImplemented) {
+// Whether a method of the class is still a "not implemented" stub: only
+// those answer a bare call with error 445 (a built one would do its work).
+bool stubbed(const ClassCase& c, std::string_view method) {
+  static const std::pair<std::string_view, const char*> kStubs[] = {
+      {"Tallyform", "setup/tallyform_stubs.cpp"},
+      {"Tallycalc", "classstats/tallycalc_stubs.cpp"},
+      {"Tallymerge", "grademerge/tallymerge_stubs.cpp"},
+      {"Tallyopen", "workbookopen/tallyopen_stubs.cpp"}};
+  for (const auto& [prefix, file] : kStubs) {
+    if (!std::string_view(c.library).starts_with(prefix)) continue;
+    std::ifstream in(std::string(TALLY_SOURCE_DIR) + "/" + file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str().find("not_implemented(\"" + std::string(method) + "\")") !=
+           std::string::npos;
+  }
+  return false;
+}
+
+TEST_F(Deliverables, EveryMethodAnswersByNameAndByIdStubsWithNotImplemented) {
   for (const ClassCase& c : kClasses) {
     rt::Ref<IDispatch> obj = create_object(c.prog_id());
     for (const Method& m : *c.methods) {
@@ -225,6 +246,7 @@ TEST_F(Deliverables, EveryMethodAnswersByNameAndByIdWithNotImplemented) {
       for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       for (const std::string& name : {std::string(m.name), upper, lower})
         EXPECT_EQ(id_of(*obj, name), m.id) << name;
+      if (!stubbed(c, m.name)) continue;
 
       rt::Variant path("/tmp/*.xls");
       DispParams params;

@@ -8,7 +8,7 @@ export TALLY_REGISTRY="$dir/registry"
 fail() { echo "FAIL: $*"; exit 1; }
 
 "$tally" --help >"$dir/help" || fail "--help exits non-zero"
-for c in register unregister members selfcheck; do
+for c in new setup type calc import open show register unregister members selfcheck; do
   grep -q "^  $c" "$dir/help" || fail "--help does not explain $c"
 done
 

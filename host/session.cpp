@@ -1,0 +1,89 @@
+#include "host/session.h"
+
+#include <unistd.h>
+
+#include <iostream>
+
+#include "platform/app/application.h"
+#include "platform/com/activation.h"
+#include "platform/com/client.h"
+#include "platform/ui/scripted.h"
+#include "platform/ui/terminal.h"
+
+namespace tally::host {
+
+namespace {
+
+// Takes the open handler away again however the opening ends.
+class OpenHandlerScope {
+ public:
+  explicit OpenHandlerScope(app::Application& app) : app_(app) {}
+  ~OpenHandlerScope() { app_.set_open_handler({}); }
+
+ private:
+  app::Application& app_;
+};
+
+}  // namespace
+
+SessionOptions session_options(const Options& opts) {
+  SessionOptions s;
+  if (auto e = opts.value("--edition")) {
+    if (*e != "1" && *e != "2" && *e != "3") throw UsageError("--edition is 1, 2 or 3");
+    s.edition = (*e)[0] - '0';
+  }
+  s.answers = opts.value("--answers");
+  return s;
+}
+
+std::shared_ptr<ui::UserInterface> choose_interface(const SessionOptions& opts, std::ostream& out) {
+  if (opts.answers) return ui::ScriptedInterface::open(*opts.answers, out);
+  if (::isatty(STDIN_FILENO)) return std::make_shared<ui::TerminalInterface>(std::cin, out);
+  return std::make_shared<PrintingInterface>(out);
+}
+
+Session::Session(Context& ctx, const SessionOptions& opts)
+    : ctx_(ctx),
+      opts_(opts),
+      ui_(std::make_shared<FileAnswering>(choose_interface(opts, ctx.out), ctx.out)),
+      running_(make_application()) {
+  ui::set_current(ui_);
+}
+
+Session::~Session() {
+  ui::set_current(nullptr);
+  // Workbooks are let go before the application leaves the running table.
+  host_ = nullptr;
+}
+
+rt::Ref<app::Workbook> Session::open_host(const std::string& path) {
+  app::Application& a = app();
+  OpenHandlerScope scope(a);
+  // Only the host workbook carries the macro code that answers its opening;
+  // the workbooks the libraries open later (class reports) carry none.
+  bool opened = false;
+  a.set_open_handler([this, &opened](const rt::Ref<app::Workbook>& wb) {
+    if (opened) return;
+    opened = true;
+    app().set_this_workbook(wb);
+    call_entry(Subsystem::WorkbookOpen, "Workbook_Open");
+  });
+  rt::Ref<app::Workbook> wb = a.workbooks()->open(path);
+  a.set_this_workbook(wb);
+  host_ = wb;
+  return wb;
+}
+
+void Session::call_entry(Subsystem s, std::string_view method) {
+  const Deliverable& d = deliverable(s, opts_.edition);
+  ensure_registered(ctx_.lib_dir, d);
+  rt::Ref<com::IDispatch> obj = com::create_object(d.prog_id());
+  com::call_method(*obj, method);
+}
+
+void Session::save_host() {
+  if (!host_) return;
+  host_->save();
+}
+
+}  // namespace tally::host

@@ -1,0 +1,107 @@
+#include "platform/xls/xls.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/doc/atomic_file.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
+#include "platform/xls/container.h"
+#include "platform/xls/internal.h"
+#include "platform/xls/reader.h"
+#include "platform/xls/writer.h"
+
+namespace tally::xls {
+
+namespace detail {
+
+namespace {
+
+doc::Workbook read_workbook_stream(const uint8_t* data, size_t size) {
+  RecordStream rs(data, size);
+  doc::Workbook book;
+  Globals g = read_globals(rs, book);
+  // References between sheets count every sheet, charts included.
+  for (const SheetEntry& e : g.sheets) g.sheet_names.push_back(e.name);
+  int tab = 0;
+  for (const SheetEntry& e : g.sheets) {
+    if (e.type == 0) {
+      if (tab == g.active_tab) book.active_sheet = int(book.sheets.size());
+      rs.seek(e.offset);
+      doc::Sheet& s = book.sheets.emplace_back();
+      s.name = e.name;
+      read_sheet(rs, g, book, s);
+    }
+    ++tab;
+  }
+  require(!book.sheets.empty(), "the workbook holds no worksheet");
+  return book;
+}
+
+template <class Fn>
+doc::Workbook guarded(const std::string& name, Fn fn) {
+  try {
+    return fn();
+  } catch (const Damaged& e) {
+    rt::raise_app("Cannot open '" + name + "': " + e.what());
+  } catch (const std::bad_alloc&) {
+    rt::raise_app("Cannot open '" + name + "': the file's sizes do not fit in memory");
+  }
+}
+
+}  // namespace
+
+doc::Workbook read_bytes(const uint8_t* data, size_t size, const std::string& name) {
+  return guarded(name, [&] {
+    std::vector<uint8_t> stream = workbook_stream(data, size);
+    return read_workbook_stream(stream.data(), stream.size());
+  });
+}
+
+doc::Workbook read_stream(const uint8_t* data, size_t size, const std::string& name) {
+  return guarded(name, [&] { return read_workbook_stream(data, size); });
+}
+
+std::vector<uint8_t> workbook_bytes(const doc::Workbook& book) {
+  Tables t = build_tables(book);
+  Writer w;
+  std::vector<size_t> offsets;
+  write_globals(w, book, t, offsets);
+  for (size_t i = 0; i < book.sheets.size(); ++i) {
+    w.patch_u32(offsets[i], uint32_t(w.size()));
+    write_sheet(w, book, i, t);
+  }
+  return std::move(w.bytes());
+}
+
+}  // namespace detail
+
+doc::Workbook read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) rt::raise_app("Cannot open '" + path + "': the file cannot be read");
+  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) rt::raise_app("Cannot open '" + path + "': the file cannot be read");
+  return detail::read_bytes(data.data(), data.size(), path);
+}
+
+void write(const doc::Workbook& book, const std::string& path) {
+  if (book.sheets.empty()) rt::raise_app("Cannot save '" + path + "': a workbook needs a sheet");
+  for (const doc::Sheet& s : book.sheets)
+    if (s.name.empty() || rt::to_utf16(s.name).size() > 31)
+      rt::raise_app("Cannot save '" + path + "': the sheet name '" + s.name + "' is not valid");
+  std::vector<uint8_t> stream = detail::workbook_bytes(book);
+  doc::write_atomically(
+      path, [&](const std::string& temp) { detail::write_compound_file(temp, stream); });
+}
+
+bool fits(const doc::Workbook& book) {
+  for (const doc::Sheet& s : book.sheets) {
+    for (const doc::Cell& c : s.cells)
+      if (c.row > detail::kMaxRows || c.col > detail::kMaxCols) return false;
+    for (const doc::Rect& m : s.merges)
+      if (m.row2 > detail::kMaxRows || m.col2 > detail::kMaxCols) return false;
+  }
+  return true;
+}
+
+}  // namespace tally::xls

@@ -1,0 +1,372 @@
+// The tally program as a person runs it: a process of its own, in a scratch
+// folder with a registry store of its own and nobody at the terminal. Files
+// it writes are read back both by tally show and by openpyxl, a reader that
+// shares no code with it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string lib_dir() {
+  const char* d = std::getenv("TALLY_LIB_DIR");
+  return d && *d ? d : TALLY_BINARY_DIR "/lib";
+}
+
+class HostProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tally-program-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // tally ARGS in the scratch folder, stdin from /dev/null.
+  Outcome tally(const std::string& args) const {
+    std::string cmd = "cd " + quoted(dir_.string()) + " && TALLY_REGISTRY=" +
+                      quoted(path("registry")) + " TALLY_LIB_DIR=" + quoted(lib_dir()) + " " +
+                      quoted(TALLY_BINARY_DIR "/bin/tally") + " " + args + " >" +
+                      quoted(path("run.out")) + " 2>" + quoted(path("run.err")) + " </dev/null";
+    Outcome r;
+    int w = std::system(cmd.c_str());
+    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+    r.out = read("run.out");
+    r.err = read("run.err");
+    return r;
+  }
+
+  // A Python script run in the scratch folder; its standard output.
+  std::string python(const std::string& script) const {
+    write("script.py", script);
+    std::string cmd = "cd " + quoted(dir_.string()) + " && /usr/bin/python3 script.py >py.out 2>&1";
+    int w = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0) << read("py.out");
+    return read("py.out");
+  }
+
+  // Whether a library's entry method is still a "not implemented" stub.
+  static bool stubbed(const std::string& stubs_file, const std::string& method) {
+    std::ifstream in(std::string(TALLY_SOURCE_DIR) + "/" + stubs_file);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str().find("not_implemented(\"" + method + "\")") != std::string::npos;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(HostProgram, FailuresNameTheirErrorAndExitNonZero) {
+  ASSERT_EQ(tally("new book.xlsx").status, 0);
+  const std::string book = read("book.xlsx");
+  write("garbage.xlsx", "this is no workbook\n");
+  write("short.xlsx", book.substr(0, 200));
+  write("stray.csv", "1,2\n3,4\"5\n");
+  write("open.csv", "\"never closed\n");
+  struct Case {
+    const char* args;
+    int status;
+    const char* err;  // the start of the error output
+  } cases[] = {
+      {"show missing.xlsx", 1,
+       "tally: error 1004: 'missing.xlsx' could not be found. Check the spelling of the file "
+       "name, and verify that the file location is correct.\n"},
+      {"show garbage.xlsx", 1,
+       "tally: error 1004: 'garbage.xlsx' is not in a workbook format that can be read\n"},
+      {"show short.xlsx", 1, "tally: error 1004: "},
+      {"show book.xlsx --sheet 成绩", 1,
+       "tally: error 9 (tally): book.xlsx has no sheet named \"成绩\" (its sheets: 登分表)\n"},
+      {"show book.xlsx --range A1:ZZ", 2, "tally show: --range A1:ZZ is not a range address\n"},
+      {"show book.xlsx --colour", 2, "tally show: unknown option --colour\n"},
+      {"type book.xlsx missing.csv", 1,
+       "tally: error 53 (tally): cannot read the CSV file missing.csv\n"},
+      {"type book.xlsx stray.csv", 1,
+       "tally: CSV line 2: a double quote inside a field that is not quoted\n"},
+      {"type book.xlsx open.csv", 1, "tally: CSV line 1: a quoted field is never closed\n"},
+      {"type book.xlsx stray.csv --at A1:B2", 2, "tally type: --at names one cell\n"},
+      {"new book.xlsx", 1,
+       "tally: error 58 (tally): book.xlsx already exists; tally new does not replace it\n"},
+      {"open book.xlsx --edition 4", 2, "tally open: --edition is 1, 2 or 3\n"},
+      {"setup book.xlsx --answers none.txt", 1,
+       "tally: error 1004 (tally): cannot open the answers file none.txt\n"},
+      // Nobody is there to fill in the set-up's first form.
+      {"setup book.xlsx", 1, "tally: error 1004 (tally): UserForm1 waits for a person"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Outcome r = tally(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+    EXPECT_EQ(r.err.find("Aborted"), std::string::npos);
+    // Whatever failed, the workbook is as it was: nothing is saved after a failure.
+    EXPECT_EQ(read("book.xlsx"), book);
+  }
+  EXPECT_NE(tally("show short.xlsx").err.find("short.xlsx"), std::string::npos);
+}
+
+TEST_F(HostProgram, EntryMethodNotBuiltYetIsReportedAsError445) {
+  struct Case {
+    const char* stubs;
+    const char* method;
+    const char* args;
+    const char* prog_id;
+  } cases[] = {
+      {"setup/tallyform_stubs.cpp", "ksl", "setup book.xlsx", "Tallyform3.Tallyform33"},
+      {"classstats/tallycalc_stubs.cpp", "she1", "calc book.xlsx", "Tallycalc3.Tallycalc33"},
+      {"grademerge/tallymerge_stubs.cpp", "CommandButton1_Click", "import book.xlsx 101.xls",
+       "Tallymerge3.Tallymerge33"},
+      {"grademerge/tallymerge_stubs.cpp", "CommandButton1_Click",
+       "import book.xlsx 101.xls --edition 1", "Tallymerge.Tallymerge1"},
+      {"grademerge/tallymerge_stubs.cpp", "CommandButton1_Click",
+       "import --edition 2 book.xlsx 101.xls", "Tallymerge2.Tallymerge22"},
+      {"workbookopen/tallyopen_stubs.cpp", "Workbook_Open", "open book.xlsx",
+       "Tallyopen3.Tallyopen33"},
+  };
+  ASSERT_EQ(tally("new book.xlsx").status, 0);
+  const std::string book = read("book.xlsx");
+  int checked = 0;
+  for (const Case& c : cases) {
+    if (!stubbed(c.stubs, c.method)) continue;
+    SCOPED_TRACE(c.args);
+    Outcome r = tally(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("tally: error 445 (") + c.prog_id + "): the method " + c.method +
+                         " is not implemented yet\n");
+    EXPECT_EQ(read("book.xlsx"), book);
+    ++checked;
+  }
+  if (checked == 0) GTEST_SKIP() << "every entry method is built";
+}
+
+TEST_F(HostProgram, NewBookHasTheScoreSheetAndTheImportButton) {
+  Outcome made = tally("new book.xlsx");
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(made.out, "new host workbook " + path("book.xlsx") +
+                          ": sheet 登分表 with CommandButton1\n");
+
+  Outcome csv = tally("show book.xlsx --csv");
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out, "");  // an empty sheet has no rows
+  EXPECT_EQ(tally("show book.xlsx").out, "登分表: no cells with content\n");
+
+  // The button is an ActiveX command button, visible, named CommandButton1.
+  EXPECT_EQ(python(R"py(
+import openpyxl, zipfile
+print(openpyxl.load_workbook("book.xlsx").sheetnames)
+z = zipfile.ZipFile("book.xlsx")
+vml = z.read("xl/drawings/vmlDrawing1.vml").decode()
+ax = z.read("xl/activeX/activeX1.xml").decode()
+print('id="CommandButton1"' in vml, "visibility:hidden" in vml,
+      "{D7053240-CE69-11CD-A777-00DD01143C57}" in ax)
+)py"),
+            "['登分表']\nTrue False True\n");
+
+  Outcome xls = tally("new book.xls");
+  ASSERT_EQ(xls.status, 0) << xls.err;
+  EXPECT_EQ(python("import xlrd\nprint(xlrd.open_workbook('book.xls').sheet_names())\n"),
+            "['登分表']\n");
+}
+
+TEST_F(HostProgram, TypeStoresFieldsAsAPersonTypingWould) {
+  const std::string csv =
+      "\xEF\xBB\xBF学号,姓名,语文,备注\r\n"
+      "10101,张三,95,\"说 \"\"好\"\"\"\r\n"
+      "10102,\"李,四\",,=1+2\r\n"
+      "10103,王五,88.5,\"两行\n文字\"\r\n";
+  write("scores.csv", csv);
+  write("absent.csv", "缺考\n");
+  for (const char* book : {"text.xlsx", "formulas.xlsx"}) {
+    ASSERT_EQ(tally(std::string("new ") + book).status, 0);
+    // C4 holds something before; the empty field of the CSV must leave it.
+    ASSERT_EQ(tally(std::string("type ") + book + " absent.csv --at c4").status, 0);
+  }
+
+  Outcome typed = tally("type text.xlsx scores.csv");
+  ASSERT_EQ(typed.status, 0) << typed.err;
+  EXPECT_EQ(typed.out,
+            "typed 15 fields into 登分表!A2:D5 of " + path("text.xlsx") +
+                " (1 beginning with \"=\" kept as text); 1 empty fields left their cells as "
+                "they were\nsaved " + path("text.xlsx") + "\n");
+  ASSERT_EQ(tally("type formulas.xlsx scores.csv --formulas --sheet 登分表 --at A2").status, 0);
+
+  const std::string as_text =
+      "学号,姓名,语文,备注\r\n"
+      "10101,张三,95,\"说 \"\"好\"\"\"\r\n"
+      "10102,\"李,四\",缺考,=1+2\r\n"
+      "10103,王五,88.5,\"两行\n文字\"\r\n";
+  EXPECT_EQ(tally("show text.xlsx --csv").out, as_text);
+  EXPECT_EQ(tally("show text.xlsx --csv --formulas").out, as_text);
+  std::string computed = as_text;
+  computed.replace(computed.find("=1+2"), 4, "3");
+  EXPECT_EQ(tally("show formulas.xlsx --csv").out, computed);
+  EXPECT_EQ(tally("show formulas.xlsx --csv --formulas --range D4").out, "=1+2\r\n");
+
+  // What the files hold, as another reader sees it: numbers are numbers,
+  // and "=1+2" is a formula only where --formulas asked for it.
+  EXPECT_EQ(python(R"py(
+import openpyxl
+for name in ("text.xlsx", "formulas.xlsx"):
+    ws = openpyxl.load_workbook(name)["登分表"]
+    print(" ".join(f"{ws[a].data_type}:{ws[a].value}" for a in ("A3", "C3", "C5", "C4", "D4")))
+)py"),
+            "n:10101 n:95 n:88.5 s:缺考 s:=1+2\n"
+            "n:10101 n:95 n:88.5 s:缺考 f:=1+2\n");
+}
+
+TEST_F(HostProgram, ShowPrintsAnotherProgramsFileWithoutChangingIt) {
+  python(R"py(
+import openpyxl
+wb = openpyxl.Workbook()
+wb.active.title = "说明"
+ws = wb.create_sheet("成绩")
+for row in (("姓名", "分数", "及格"), ("张三", 95, True), ("Li", 0.1 + 0.2, False),
+            ("合计", "=SUM(B2:B3)", "=1/0")):
+    ws.append(row)
+wb.save("py.xlsx")
+)py");
+  const std::string before = read("py.xlsx");
+  const auto stamp = fs::last_write_time(path("py.xlsx"));
+
+  Outcome csv = tally("show py.xlsx --sheet 成绩 --csv");
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out,
+            "姓名,分数,及格\r\n"
+            "张三,95,TRUE\r\n"
+            "Li,0.3,FALSE\r\n"
+            "合计,95.3,#DIV/0!\r\n");
+
+  // Wide characters take two columns; numbers stand on the right.
+  Outcome table = tally("show py.xlsx --sheet 成绩");
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out,
+            "成绩!A1:C4\n"
+            "   A     B     C\n"
+            "1  姓名  分数  及格\n"
+            "2  张三    95  TRUE\n"
+            "3  Li     0.3  FALSE\n"
+            "4  合计  95.3  #DIV/0!\n");
+
+  EXPECT_EQ(tally("show py.xlsx --sheet 成绩 --formulas --range B3:C4").out,
+            "成绩!B3:C4\n"
+            "   B" + std::string(20, ' ') + "C\n"
+            "3" + std::string(18, ' ') + "0.3  FALSE\n"
+            "4  =SUM(R[-2]C:R[-1]C)  =1/0\n");
+  EXPECT_EQ(tally("show py.xlsx").out, "说明: no cells with content\n");
+
+  EXPECT_EQ(read("py.xlsx"), before);
+  EXPECT_EQ(fs::last_write_time(path("py.xlsx")), stamp);
+  EXPECT_FALSE(fs::exists(path("registry")));  // show runs no library
+}
+
+TEST_F(HostProgram, OpenRunsOnlyTheOpeningStepAndSavesNothing) {
+  if (stubbed("workbookopen/tallyopen_stubs.cpp", "Workbook_Open"))
+    GTEST_SKIP() << "Workbook_Open is not built yet";
+  ASSERT_EQ(tally("new book.xlsx").status, 0);
+  const std::string book = read("book.xlsx");
+  Outcome r = tally("open book.xlsx");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find("  1. ")),
+            "caption: 欢迎使用ScorewellV1.7\n"
+            "first sheet: 登分表\n"
+            "scroll area: $A$1:$GH$4998\n"
+            "conditional formats: 1\n");
+  EXPECT_NE(r.out.find("  1. A1:R4999  =(CELL(\"row\")=ROW())+(CELL(\"col\")=COLUMN())  bold"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(r.out.ends_with("nothing saved\n"));
+  EXPECT_EQ(read("book.xlsx"), book);
+}
+
+// A class workbook's life as the host drives it: the set-up from an answers
+// file, the scores typed, the statistics run twice (the second replaces the
+// report it wrote, the replace prompt taking its default Yes), and the import
+// refused because the set-up hid the ImportButton.
+TEST_F(HostProgram, ClassWorkbookThroughSetupTypeAndCalc) {
+  if (stubbed("setup/tallyform_stubs.cpp", "ksl") ||
+      stubbed("classstats/tallycalc_stubs.cpp", "she1"))
+    GTEST_SKIP() << "the set-up or the statistics run is not built yet";
+  write("answers.txt",
+        "# the head-teacher path, three subjects, no comprehensive total\n"
+        "set UserForm1.TextBox1 一中\n"
+        "set UserForm1.TextBox2 2026\n"
+        "set UserForm1.TextBox3 期末考试\n"
+        "select UserForm1.OptionButton2\n"
+        "select UserForm1.OptionButton3\n"
+        "set UserForm1.TextBox4 2026-12-01\n"
+        "set UserForm1.TextBox5 2026-12-02\n"
+        "click UserForm1.CommandButton1\n"
+        "set UserForm2.TextBox1 王老师\n"
+        "tick UserForm2.CheckBox1\n"
+        "tick UserForm2.CheckBox2\n"
+        "tick UserForm2.CheckBox3\n"
+        "select UserForm2.OptionButton2\n"
+        "click UserForm2.CommandButton1\n");
+  write("scores.csv", "10101,张三,95,90,80\n10102,李四,85,70,60\n");
+  ASSERT_EQ(tally("new class.xlsx").status, 0);
+  Outcome setup = tally("setup class.xlsx --answers answers.txt");
+  ASSERT_EQ(setup.status, 0) << setup.err;
+  EXPECT_EQ(setup.out.substr(0, setup.out.find('\n') + 1), "message: 立马保存，这是习惯\n");
+  EXPECT_NE(setup.out.find("the set-up saved the workbook\n"), std::string::npos) << setup.out;
+  ASSERT_EQ(tally("type class.xlsx scores.csv").status, 0);
+
+  const std::string report = path("一中2026年秋季学期高一年级期末考试101班成绩统计表.xls");
+  Outcome first = tally("calc class.xlsx");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("class report: " + report + "\n"), std::string::npos) << first.out;
+  EXPECT_EQ(first.out.find("prompt: "), std::string::npos);
+  Outcome second = tally("calc class.xlsx");
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.out.find("prompt: A file named '" + report +
+                            "' already exists in this location. Do you want to replace it? [Yes]\n"),
+            std::string::npos)
+      << second.out;
+  EXPECT_NE(second.out.find("class report: " + report + "\n"), std::string::npos);
+  EXPECT_EQ(tally("show " + quoted(report) + " --csv --range A1:G3").out,
+            "学号,姓名,语文,数学,英语,总分,名次\r\n"
+            "10101,张三,95,90,80,265,1\r\n"
+            "10102,李四,85,70,60,215,2\r\n");
+
+  const std::string book = read("class.xlsx");
+  Outcome import = tally("import class.xlsx " + quoted(report));
+  EXPECT_EQ(import.status, 1);
+  EXPECT_EQ(import.err,
+            "tally: error 1004 (tally): the ImportButton CommandButton1 of class.xlsx is hidden "
+            "(the grade is complete, or this is a class workbook): there is nothing to click\n");
+  EXPECT_EQ(read("class.xlsx"), book);
+}
+
+}  // namespace
