@@ -14,13 +14,9 @@ std::string single(double v) { return rt::single_text(rt::to_single(rt::Variant(
 
 }  // namespace
 
-std::string scores_upper(int32_t d) {
-  return "登分表!R2C[" + num(d) + "]:R4999C[" + num(d) + "]";
-}
+std::string scores_upper(int32_t d) { return "登分表!R2C[" + num(d) + "]:R4999C[" + num(d) + "]"; }
 
-std::string scores_lower(int32_t d) {
-  return "登分表!r2c[" + num(d) + "]:r4999c[" + num(d) + "]";
-}
+std::string scores_lower(int32_t d) { return "登分表!r2c[" + num(d) + "]:r4999c[" + num(d) + "]"; }
 
 std::string participants_formula(int32_t d) {
   const std::string s = scores_upper(d);
@@ -55,8 +51,8 @@ std::string top_count_formula(int32_t d) {
 
 std::string band_count_formula(int32_t d, double lo, double hi) {
   const std::string s = scores_lower(d);
-  return "=SUMPRODUCT((" + s + "<>\"\")*(" + s + ">=" + single(lo) + ")*(" + s + "<=" +
-         single(hi) + "))";
+  return "=SUMPRODUCT((" + s + "<>\"\")*(" + s + ">=" + single(lo) + ")*(" + s + "<=" + single(hi) +
+         "))";
 }
 
 std::string pass_mark_text(double full) { return "≥" + rt::number_text(full * 0.6); }

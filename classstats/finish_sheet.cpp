@@ -60,8 +60,8 @@ void Tallycalc::finish_class_stats_sheet(rt::PassOver& run) {
   run.step([&] { app->sheets(sheet_no(2))->range("E:E")->set_number_format_local("0.00%"); });
   for (int32_t i = kShareFirstRow; i <= kShareLastRow; ++i) {
     if (run.condition([&] {
-          return rt::equals_text(
-              app->sheets(sheet_no(2))->range("j" + std::to_string(i))->value(), "此段占比");
+          return rt::equals_text(app->sheets(sheet_no(2))->range("j" + std::to_string(i))->value(),
+                                 "此段占比");
         })) {
       run.step([&] {
         Ref<app::Worksheet> stats = app->sheets(sheet_no(2));
@@ -73,7 +73,9 @@ void Tallycalc::finish_class_stats_sheet(rt::PassOver& run) {
   // 7.
   run.step([&] { app->sheets(sheet_no(2))->range("L2")->set_value(rt::Variant("考试日期：")); });
   run.step([&] {
-    app->sheets(sheet_no(2))->range("M2")->set_value(app->sheets(sheet_no(1))->range("c5010")->value());
+    app->sheets(sheet_no(2))
+        ->range("M2")
+        ->set_value(app->sheets(sheet_no(1))->range("c5010")->value());
   });
   run.step([&] { app->sheets(sheet_no(2))->range("P2")->set_value(rt::Variant("填表日期")); });
   run.step([&] { app->sheets(sheet_no(2))->range("Q2")->set_formula_r1c1("=today()"); });

@@ -12,7 +12,8 @@ namespace {
 // taken) is not left out of the sum.
 constexpr const char* kScienceSum =
     "=sum(sumif(r1c3:r1c[-1],{\"物理\",\"化学\",\"生物\"},rc3:rc[-1]))";
-constexpr const char* kArtsSum = "=sum(sumif(r1c3:r1c[-1],{\"政治\",\"历史\",\"地理\"},rc3:rc[-1]))";
+constexpr const char* kArtsSum =
+    "=sum(sumif(r1c3:r1c[-1],{\"政治\",\"历史\",\"地理\"},rc3:rc[-1]))";
 constexpr const char* kPlainTotal = "=sum(rc3:rc[-1])";
 constexpr const char* kSubtractingTotal =
     "=sum(rc3:rc[-1])-SUM(sumif(r1c3:r1c[-1],{\"文综\" , \"理综\"} ,rc3:rc[-1]))";
@@ -34,7 +35,8 @@ bool ScoreSheetRun::header_is(rt::Int16 x, const char* text) const {
 void ScoreSheetRun::fill_down(rt::Int16 x) {
   cell(2, x)->select();
   // A one-student class has nothing to fill: its row 2 is the whole column.
-  if (r_ > 2) app_->selection()->auto_fill(app_->range(cell(2, x), cell(r_, x)), app::xlFillDefault);
+  if (r_ > 2)
+    app_->selection()->auto_fill(app_->range(cell(2, x), cell(r_, x)), app::xlFillDefault);
 }
 
 void ScoreSheetRun::write_and_fill(rt::Int16 x, const char* formula) {

@@ -1,5 +1,7 @@
 // she1: the class statistics run, its 21 steps in order. Steps 1 to 7 let
 // any failure reach the caller; from step 8 on every step is passed over.
+#include <exception>
+
 #include "classstats/score_sheet.h"
 #include "classstats/tallycalc.h"
 #include "common/excel.h"
@@ -7,6 +9,7 @@
 #include "common/server.h"
 #include "platform/app/app.h"
 #include "platform/runtime/compare.h"
+#include "platform/ui/user_interface.h"
 
 namespace tally::classstats {
 
@@ -24,12 +27,29 @@ Ref<app::Workbook> active_book(const app::Application& app) {
   return wb;
 }
 
+// A step that waits for the person. When nobody can answer (the answers
+// file holds a wrong line, the terminal's input ended) the whole call ends:
+// that is no failing step to pass over.
+template <class F>
+bool interactive_step(rt::PassOver& run, F&& f) {
+  std::exception_ptr nobody;
+  const bool done = run.step([&] {
+    try {
+      f();
+    } catch (const ui::InteractionError&) {
+      nobody = std::current_exception();
+    }
+  });
+  if (nobody) std::rethrow_exception(nobody);
+  return done;
+}
+
 // A step whose failure the person must hear about, although the run goes on.
 template <class F>
 void step_told(rt::PassOver& run, app::Application& app, const std::string& what, F&& f) {
-  if (run.step(std::forward<F>(f))) return;
+  if (interactive_step(run, std::forward<F>(f))) return;
   const std::string why = run.last_failure() ? run.last_failure()->description : "";
-  run.step([&] { app.msg_box(what + why); });
+  interactive_step(run, [&] { app.msg_box(what + why); });
 }
 
 }  // namespace
@@ -87,7 +107,7 @@ void Tallycalc::she1() {
   // 18.
   run.step([&] { tiaoj(); });
   // 19.
-  run.step([&] { app->msg_box(kDone); });
+  interactive_step(run, [&] { app->msg_box(kDone); });
   // 20.
   step_told(run, *app, "提示：导出成绩表时出错，成绩表没有导出：", [&] { save_to_new_sheet(); });
   // 21.

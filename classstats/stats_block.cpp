@@ -14,8 +14,7 @@ rt::Variant text(const char* s) { return rt::Variant(s); }
 
 }  // namespace
 
-BlockWriter::BlockWriter(rt::Ref<app::Application> app, rt::Int16 k)
-    : app_(std::move(app)), k_(k) {
+BlockWriter::BlockWriter(rt::Ref<app::Application> app, rt::Int16 k) : app_(std::move(app)), k_(k) {
   stats_ = app_->sheets(rt::Variant(int16_t(2)));
   score_ = app_->sheets(rt::Variant(int16_t(1)));
   n_ = common::last_used_row(stats_, kColA);
@@ -34,8 +33,8 @@ bool BlockWriter::title_is_one_of(std::initializer_list<const char*> texts) cons
 double BlockWriter::title_full_marks() const { return rt::to_double(at(1, kColC)->value()); }
 
 void BlockWriter::header_row(const char* teacher_label) {
-  const char* labels[] = {teacher_label, "实考人数", "平均分",   "及格人数", "及格率",
-                          "最高分",      "最高姓名", "最低分",   "最低姓名", "分数段："};
+  const char* labels[] = {teacher_label, "实考人数", "平均分", "及格人数", "及格率",
+                          "最高分",      "最高姓名", "最低分", "最低姓名", "分数段："};
   for (int32_t j = kColA; j <= kColJ; ++j) at(2, j)->set_value(text(labels[j - 1]));
 }
 
@@ -58,15 +57,15 @@ void BlockWriter::best_and_worst() {
   at(3, kColF)->set_formula_r1c1(best_formula(d(kColF)));
   at(4, kColF)->set_formula_r1c1(kRepeatAbove);
   at(5, kColF)->set_formula_r1c1(kRepeatAbove);
-  at(3, kColG)->set_formula_r1c1(name_formula(d(kColG)));
-  at(4, kColG)->set_formula_r1c1(kRepeatAbove);
-  at(5, kColG)->set_formula_r1c1(kRepeatAbove);
+  at(3, kColG)->set_formula_array(name_formula(d(kColG)));
+  at(4, kColG)->set_formula_array(kRepeatAbove);
+  at(5, kColG)->set_formula_array(kRepeatAbove);
   at(3, kColH)->set_formula_r1c1(worst_formula(d(kColH)));
   at(4, kColH)->set_formula_r1c1(kRepeatAbove);
   at(5, kColH)->set_formula_r1c1(kRepeatAbove);
-  at(3, kColI)->set_formula_r1c1(name_formula(d(kColI)));
-  at(4, kColI)->set_formula_r1c1(kRepeatAbove);
-  at(5, kColI)->set_formula_r1c1(kRepeatAbove);
+  at(3, kColI)->set_formula_array(name_formula(d(kColI)));
+  at(4, kColI)->set_formula_array(kRepeatAbove);
+  at(5, kColI)->set_formula_array(kRepeatAbove);
 }
 
 void BlockWriter::band_headings(double top, int32_t nb) {
@@ -85,7 +84,8 @@ void BlockWriter::band_counts(double top, int32_t nb) {
 
 void BlockWriter::accumulations(int32_t nb) {
   at(4, kColK)->set_formula_r1c1(kRepeatAbove);
-  for (rt::Int16 i = 1; i <= nb; ++i) at(4, rt::add16(kColK, i))->set_formula_r1c1("=rc[-1]+r[-1]c");
+  for (rt::Int16 i = 1; i <= nb; ++i)
+    at(4, rt::add16(kColK, i))->set_formula_r1c1("=rc[-1]+r[-1]c");
 }
 
 void BlockWriter::shares(int32_t nb) {

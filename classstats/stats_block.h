@@ -2,6 +2,7 @@
 // The steps that kmx and km12 share while they append one ClassStatsBlock
 // to the statistics sheet: the block takes rows n+1 to n+5 below the anchor
 // row n, and shows score column k of the score sheet.
+#include <initializer_list>
 #include <string>
 
 #include "platform/app/app.h"

@@ -26,11 +26,10 @@ Ref<app::Workbook> host_of(app::Application& app) {
 // the title is no file name or the host has no folder to write into.
 std::string report_path(const app::Workbook& host, const std::string& title) {
   if (std::string why = report_title_problem(title); !why.empty()) {
-    rt::raise_app("成绩表不能导出：" + why, "ExportReportWorkbook");
+    rt::raise_app(why, "ExportReportWorkbook");
   }
   if (host.path().empty()) {
-    rt::raise_app("成绩表不能导出：本工作簿还没有保存过，不知道成绩表该放在哪个文件夹",
-                  "ExportReportWorkbook");
+    rt::raise_app("本工作簿还没有保存过，不知道成绩表该放在哪个文件夹", "ExportReportWorkbook");
   }
   return host.path() + "\\" + title + ".xls";
 }
@@ -43,6 +42,7 @@ struct Undo {
   Ref<app::Workbook> copy;
   Ref<app::Workbook> report;
   bool events_off = false;
+  bool alerts_off = false;
 
   // Each repair on its own: one that fails must not keep the others from
   // running or hide the error that ended the export.
@@ -61,6 +61,7 @@ struct Undo {
       attempt([&] { host->activate(); });
       if (host_active) attempt([&] { host_active->select(); });
     }
+    if (alerts_off) attempt([&] { app.set_display_alerts(true); });
     if (events_off) attempt([&] { app.set_enable_events(true); });
   }
 };
@@ -68,7 +69,8 @@ struct Undo {
 void export_steps(app::Application& app, Undo& undo) {
   Ref<app::Workbook> host = undo.host;
   // 2.
-  const std::string title = rt::to_string(host->sheets(rt::Variant(int16_t(2)))->range("a1")->value());
+  const std::string title =
+      rt::to_string(host->sheets(rt::Variant(int16_t(2)))->range("a1")->value());
   const std::string first_path = report_path(*host, title);  // checked before anything changes
   // 3.
   const rt::Int16 n = rt::to_int16(host->sheets()->count());
@@ -81,8 +83,8 @@ void export_steps(app::Application& app, Undo& undo) {
   group->copy();
   undo.copy = app.active_workbook();
   // 6. The title is read again, as the copy is saved, and checked again.
-  const std::string saved_path =
-      report_path(*host, rt::to_string(host->sheets(rt::Variant(int16_t(2)))->cells(1, 1)->value()));
+  const std::string saved_path = report_path(
+      *host, rt::to_string(host->sheets(rt::Variant(int16_t(2)))->cells(1, 1)->value()));
   app.active_workbook()->save_as(saved_path, rt::Variant(int32_t(app::xlWorkbookNormal)), "", "",
                                  false, false);
   // 7.
@@ -99,8 +101,10 @@ void export_steps(app::Application& app, Undo& undo) {
   report->sheets()->add();
   // 12.
   app.set_display_alerts(false);
+  undo.alerts_off = true;
   report->sheets(rt::Variant(kScoreSheet))->delete_();
   app.set_display_alerts(true);
+  undo.alerts_off = false;
   // 13.
   report->sheets(rt::Variant(int16_t(1)))->set_name(kScoreSheet);
   // 14.
@@ -123,21 +127,26 @@ void export_steps(app::Application& app, Undo& undo) {
 }  // namespace
 
 std::string report_title_problem(std::string_view title) {
-  if (title.empty()) return "统计表的标题是空的，不能用作文件名";
+  if (title.empty()) return "统计表的标题是空的，不能用作成绩表的文件名";
   if (title == "." || title == "..") {
-    return "统计表的标题“" + std::string(title) + "”不能用作文件名";
+    return "统计表的标题“" + std::string(title) + "”不能用作成绩表的文件名";
   }
   for (std::string_view bad : kForbidden) {
     if (title.find(bad) != std::string_view::npos) {
       return "统计表的标题“" + std::string(title) + "”含有文件名中不能用的字符“" +
-             std::string(bad) + "”";
+             std::string(bad) + "”，不能用作成绩表的文件名";
+    }
+  }
+  for (char ch : title) {
+    if (static_cast<unsigned char>(ch) < 0x20) {
+      return "统计表的标题含有控制字符，不能用作成绩表的文件名";
     }
   }
   return {};
 }
 
 void export_report_workbook(app::Application& app) {
-  Undo undo{app, host_of(app), nullptr, nullptr, nullptr, false};
+  Undo undo{app, host_of(app), nullptr, nullptr, nullptr, false, false};
   undo.host_active = undo.host->active_sheet();
   try {
     export_steps(app, undo);

@@ -11,7 +11,7 @@ namespace tally::host {
 namespace {
 
 int run_calc(Context& ctx, std::span<const std::string> args) {
-  Options opts(args, {TALLY_SESSION_OPTIONS});
+  Options opts(args, session_valued());
   opts.expect_positional(1, 1);
   const std::string& book = opts.positional()[0];
   Session session(ctx, session_options(opts));
@@ -28,6 +28,7 @@ int run_calc(Context& ctx, std::span<const std::string> args) {
     any = true;
   }
   if (!any) ctx.out << "no class report was written in " << folder_of(book).string() << '\n';
+  session.finish(ctx.out);
   return 0;
 }
 

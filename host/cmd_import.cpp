@@ -60,7 +60,7 @@ void check_button(app::Workbook& host) {
 }
 
 int run_import(Context& ctx, std::span<const std::string> args) {
-  Options opts(args, {TALLY_SESSION_OPTIONS}, {"--no-save"});
+  Options opts(args, session_valued(), {"--no-save"});
   opts.expect_positional(2, SIZE_MAX);
   const std::string& book = opts.positional()[0];
   const std::vector<std::string> reports(opts.positional().begin() + 1, opts.positional().end());
@@ -103,6 +103,7 @@ int run_import(Context& ctx, std::span<const std::string> args) {
     if (file.filename() == std::filesystem::path(wb->full_name()).filename()) continue;
     ctx.out << "grade report: " << file.string() << '\n';
   }
+  session.finish(ctx.out);
   return 0;
 }
 

@@ -24,6 +24,8 @@ int run_new(Context& ctx, std::span<const std::string> args) {
   Options opts(args, {});
   opts.expect_positional(1, 1);
   const std::string& book = opts.positional()[0];
+  const std::string ext = app::extension_of(book);
+  if (ext != ".xlsx" && ext != ".xls") throw UsageError(book + " is neither .xlsx nor .xls");
   std::error_code ec;
   // A new workbook never takes the place of one that holds someone's work.
   if (std::filesystem::exists(book, ec))
@@ -37,7 +39,7 @@ int run_new(Context& ctx, std::span<const std::string> args) {
   wb->save_as(book);
 
   ctx.out << "new host workbook " << wb->full_name() << ": sheet 登分表 with CommandButton1\n";
-  if (app::extension_of(book) == ".xls")
+  if (ext == ".xls")
     ctx.out << "note: the 97-2003 file keeps no sheet controls; CommandButton1 is not in it, "
                "so tally import cannot click it\n";
   return 0;

@@ -33,7 +33,8 @@ std::string color_text(const doc::Color& c) {
 
 std::string condition_text(const app::FormatCondition& fc) {
   std::string areas;
-  for (const app::Rect& r : fc.ranges()) areas += (areas.empty() ? "" : ",") + app::format_address(r, false);
+  for (const app::Rect& r : fc.ranges())
+    areas += (areas.empty() ? "" : ",") + app::format_address(r, false);
   const doc::DiffFormat& f = fc.format();
   std::string fmt;
   auto add = [&](const std::string& s) { fmt += (fmt.empty() ? "" : ", ") + s; };
@@ -47,7 +48,7 @@ std::string condition_text(const app::FormatCondition& fc) {
 }
 
 int run_open(Context& ctx, std::span<const std::string> args) {
-  Options opts(args, {TALLY_SESSION_OPTIONS});
+  Options opts(args, session_valued());
   opts.expect_positional(1, 1);
   Session session(ctx, session_options(opts));
   rt::Ref<app::Workbook> wb = session.open_host(opts.positional()[0]);
@@ -60,6 +61,7 @@ int run_open(Context& ctx, std::span<const std::string> args) {
           << "conditional formats: " << first->conditions().size() << '\n';
   for (const auto& fc : first->conditions()) ctx.out << "  " << condition_text(*fc) << '\n';
   ctx.out << "nothing saved\n";
+  session.finish(ctx.out);
   return 0;
 }
 

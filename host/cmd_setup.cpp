@@ -11,7 +11,7 @@ namespace tally::host {
 namespace {
 
 int run_setup(Context& ctx, std::span<const std::string> args) {
-  Options opts(args, {TALLY_SESSION_OPTIONS});
+  Options opts(args, session_valued());
   opts.expect_positional(1, 1);
   Session session(ctx, session_options(opts));
   FolderSnapshot folder(folder_of(opts.positional()[0]));
@@ -23,6 +23,7 @@ int run_setup(Context& ctx, std::span<const std::string> args) {
   for (const auto& ws : wb->sheet_list()) sheets += (sheets.empty() ? "" : ", ") + ws->name();
   ctx.out << "set-up of " << wb->full_name() << " done; sheets: " << sheets << '\n'
           << save_note(folder, *wb, "set-up") << '\n';
+  session.finish(ctx.out);
   return 0;
 }
 

@@ -71,8 +71,7 @@ int run_show(Context& ctx, std::span<const std::string> args) {
     }
     return 0;
   }
-  ctx.out << sheet_address(*ws, *area) << '\n'
-          << render_table(cells, area->row1, area->col1);
+  ctx.out << sheet_address(*ws, *area) << '\n' << render_table(cells, area->row1, area->col1);
   return 0;
 }
 

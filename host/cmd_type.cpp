@@ -39,7 +39,7 @@ void type_text(app::Worksheet& ws, int32_t row, int32_t col, const std::string& 
 }
 
 int run_type(Context& ctx, std::span<const std::string> args) {
-  Options opts(args, {TALLY_SESSION_OPTIONS, "--sheet", "--at"}, {"--formulas"});
+  Options opts(args, session_valued({"--sheet", "--at"}), {"--formulas"});
   opts.expect_positional(2, 2);
   const std::string& book = opts.positional()[0];
   const std::string& csv = opts.positional()[1];
@@ -54,8 +54,9 @@ int run_type(Context& ctx, std::span<const std::string> args) {
   if (records.empty()) throw rt::Error(rt::err::kInvalidCall, csv + " holds no records", "tally");
   if (at.row1 - 1 + static_cast<int64_t>(records.size()) > app::kMaxRows ||
       at.col1 - 1 + static_cast<int64_t>(widest) > app::kMaxCols)
-    throw rt::Error(rt::err::kApplication, csv + " does not fit in the sheet from " +
-                                               app::format_address(at, false), "tally");
+    throw rt::Error(rt::err::kApplication,
+                    csv + " does not fit in the sheet from " + app::format_address(at, false),
+                    "tally");
 
   Session session(ctx, session_options(opts));
   rt::Ref<app::Workbook> wb = session.open_host(book);
@@ -96,6 +97,7 @@ int run_type(Context& ctx, std::span<const std::string> args) {
   if (as_text) ctx.out << " (" << as_text << " beginning with \"=\" kept as text)";
   if (empty) ctx.out << "; " << empty << " empty fields left their cells as they were";
   ctx.out << "\nsaved " << wb->full_name() << '\n';
+  session.finish(ctx.out);
   return 0;
 }
 

@@ -5,17 +5,9 @@ namespace tally::host {
 namespace {
 // In the order --help lists them.
 constexpr const Command* kCommands[] = {
-    &kNewCommand,
-    &kSetupCommand,
-    &kTypeCommand,
-    &kCalcCommand,
-    &kImportCommand,
-    &kOpenCommand,
-    &kShowCommand,
-    &kRegisterCommand,
-    &kUnregisterCommand,
-    &kMembersCommand,
-    &kSelfcheckCommand,
+    &kNewCommand,        &kSetupCommand,   &kTypeCommand,      &kCalcCommand,
+    &kImportCommand,     &kOpenCommand,    &kShowCommand,      &kRegisterCommand,
+    &kUnregisterCommand, &kMembersCommand, &kSelfcheckCommand,
 };
 }  // namespace
 

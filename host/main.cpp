@@ -30,6 +30,9 @@ void print_help(std::ostream& out) {
          "edition and --answers FILE for the person's actions (forms, message boxes, prompts).\n"
          "Without --answers, a terminal on stdin is asked; with none, messages are printed\n"
          "and answered OK, prompts take their default answer, and a form is an error.\n"
+         "An answers file holds one action a line, in order: set FORM.CONTROL TEXT,\n"
+         "tick FORM.CONTROL, untick FORM.CONTROL, select FORM.CONTROL, click FORM.CONTROL,\n"
+         "close FORM, answer OK|Yes|No|Cancel, file PATH|cancel; # starts a comment.\n"
          "\nThe libraries are looked for in $TALLY_LIB_DIR, else in ../lib beside this program,\n"
          "and registered on first use; the registry store is $TALLY_REGISTRY, else\n"
          "$XDG_DATA_HOME/tally/registry, else ~/.local/share/tally/registry.\n";
@@ -38,8 +41,9 @@ void print_help(std::ostream& out) {
 void print_error(const tally::rt::Error& e) {
   std::cerr << "tally: error " << e.number();
   if (!e.source().empty()) std::cerr << " (" << e.source() << ")";
-  std::cerr << ": " << (e.description().empty() ? std::string(tally::rt::error_text(e.number()))
-                                                : e.description())
+  std::cerr << ": "
+            << (e.description().empty() ? std::string(tally::rt::error_text(e.number()))
+                                        : e.description())
             << '\n';
 }
 

@@ -6,14 +6,14 @@ namespace tally::host {
 
 namespace {
 
-bool listed(std::initializer_list<std::string_view> names, std::string_view name) {
+bool listed(const std::vector<std::string_view>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 }  // namespace
 
-Options::Options(std::span<const std::string> args, std::initializer_list<std::string_view> valued,
-                 std::initializer_list<std::string_view> switches) {
+Options::Options(std::span<const std::string> args, const std::vector<std::string_view>& valued,
+                 const std::vector<std::string_view>& switches) {
   bool options_end = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

@@ -2,7 +2,6 @@
 // A command's arguments: the positional ones in order, and the options
 // (--name VALUE, --name=VALUE, or a switch --name alone) wherever they stand.
 // "--" ends the options, for a file whose name begins with "-".
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -24,8 +23,8 @@ class UsageError : public std::runtime_error {
 class Options {
  public:
   // `valued`: options that take a value; `switches`: options that stand alone.
-  Options(std::span<const std::string> args, std::initializer_list<std::string_view> valued,
-          std::initializer_list<std::string_view> switches = {});
+  Options(std::span<const std::string> args, const std::vector<std::string_view>& valued,
+          const std::vector<std::string_view>& switches = {});
 
   const std::vector<std::string>& positional() const { return positional_; }
   bool has(std::string_view name) const { return switches_.contains(name); }

@@ -6,7 +6,9 @@
 
 namespace tally::host {
 
-void PrintingInterface::message_box(const std::string& text) { out_ << "message: " << text << '\n'; }
+void PrintingInterface::message_box(const std::string& text) {
+  out_ << "message: " << text << '\n';
+}
 
 bool PrintingInterface::prompt(ui::Prompt which, const std::string& text) {
   bool yes = ui::default_answer(which);

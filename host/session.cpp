@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <ostream>
 
 #include "platform/app/application.h"
 #include "platform/com/activation.h"
@@ -24,7 +25,19 @@ class OpenHandlerScope {
   app::Application& app_;
 };
 
+// Nobody gave the answers: ask the person at the terminal, or print.
+std::shared_ptr<ui::UserInterface> terminal_or_printing(std::ostream& out) {
+  if (::isatty(STDIN_FILENO)) return std::make_shared<ui::TerminalInterface>(std::cin, out);
+  return std::make_shared<PrintingInterface>(out);
+}
+
 }  // namespace
+
+std::vector<std::string_view> session_valued(std::initializer_list<std::string_view> own) {
+  std::vector<std::string_view> names{"--edition", "--answers"};
+  names.insert(names.end(), own.begin(), own.end());
+  return names;
+}
 
 SessionOptions session_options(const Options& opts) {
   SessionOptions s;
@@ -36,16 +49,15 @@ SessionOptions session_options(const Options& opts) {
   return s;
 }
 
-std::shared_ptr<ui::UserInterface> choose_interface(const SessionOptions& opts, std::ostream& out) {
-  if (opts.answers) return ui::ScriptedInterface::open(*opts.answers, out);
-  if (::isatty(STDIN_FILENO)) return std::make_shared<ui::TerminalInterface>(std::cin, out);
-  return std::make_shared<PrintingInterface>(out);
-}
-
 Session::Session(Context& ctx, const SessionOptions& opts)
     : ctx_(ctx),
       opts_(opts),
-      ui_(std::make_shared<FileAnswering>(choose_interface(opts, ctx.out), ctx.out)),
+      scripted_(opts.answers ? std::shared_ptr<ui::ScriptedInterface>(
+                                   ui::ScriptedInterface::open(*opts.answers, ctx.out))
+                             : nullptr),
+      ui_(std::make_shared<FileAnswering>(
+          scripted_ ? std::shared_ptr<ui::UserInterface>(scripted_) : terminal_or_printing(ctx.out),
+          ctx.out)),
       running_(make_application()) {
   ui::set_current(ui_);
 }
@@ -79,6 +91,12 @@ void Session::call_entry(Subsystem s, std::string_view method) {
   ensure_registered(ctx_.lib_dir, d);
   rt::Ref<com::IDispatch> obj = com::create_object(d.prog_id());
   com::call_method(*obj, method);
+}
+
+void Session::finish(std::ostream& out) const {
+  if (scripted_ && scripted_->remaining() > 0)
+    out << "note: " << scripted_->remaining() << " actions of " << *opts_.answers
+        << " were not used\n";
 }
 
 void Session::save_host() {

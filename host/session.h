@@ -3,10 +3,12 @@
 // and entered as running, the user interface chosen, the host workbook opened
 // as opening it in the application would (its opening step included), the
 // libraries' entry methods called by ProgID, and the host workbook saved.
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/application.h"
 #include "host/command.h"
@@ -14,6 +16,7 @@
 #include "host/options.h"
 #include "host/printing_interface.h"
 #include "platform/app/workbook.h"
+#include "platform/ui/scripted.h"
 
 namespace tally::host {
 
@@ -22,14 +25,13 @@ struct SessionOptions {
   std::optional<std::string> answers;  // --answers FILE
 };
 
-// The options a session takes (to list among a command's valued options).
-#define TALLY_SESSION_OPTIONS "--edition", "--answers"
+// The valued options of a command that runs a session: --edition, --answers
+// and the command's own.
+std::vector<std::string_view> session_valued(std::initializer_list<std::string_view> own = {});
 SessionOptions session_options(const Options& opts);
 
-// --answers FILE: the scripted interface; else, with a terminal on stdin, the
-// terminal interface; else the printing one.
-std::shared_ptr<ui::UserInterface> choose_interface(const SessionOptions& opts, std::ostream& out);
-
+// The person's side: with --answers FILE the scripted interface; else, with
+// a terminal on stdin, the terminal interface; else the printing one.
 class Session {
  public:
   Session(Context& ctx, const SessionOptions& opts);
@@ -56,9 +58,14 @@ class Session {
   // Saves the host workbook to its own file, as the person's Save does.
   void save_host();
 
+  // Ends a command that went through: a note when actions of the answers
+  // file were never used (a form or a message the file expected did not come).
+  void finish(std::ostream& out) const;
+
  private:
   Context& ctx_;
   SessionOptions opts_;
+  std::shared_ptr<ui::ScriptedInterface> scripted_;  // null without --answers
   std::shared_ptr<FileAnswering> ui_;
   RunningApplication running_;
   rt::Ref<app::Workbook> host_;

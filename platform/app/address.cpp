@@ -113,11 +113,13 @@ bool parse_address(std::string_view text, std::vector<Rect>& out) {
 
 std::string format_address(const Rect& r, bool absolute) {
   std::string d = absolute ? "$" : "";
-  if (whole_columns(r)) {
-    return d + column_letters(r.col1) + ":" + d + column_letters(r.col2);
-  }
+  // Every cell of the sheet reads as its rows ("$1:$1048576"), as the
+  // application gives Cells.Address.
   if (whole_rows(r)) {
     return d + std::to_string(r.row1) + ":" + d + std::to_string(r.row2);
+  }
+  if (whole_columns(r)) {
+    return d + column_letters(r.col1) + ":" + d + column_letters(r.col2);
   }
   std::string s = d + column_letters(r.col1) + d + std::to_string(r.row1);
   if (r.row1 != r.row2 || r.col1 != r.col2) {

@@ -1,6 +1,7 @@
 #include "platform/app/range.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/app/app.h"
 #include "platform/app/application.h"
@@ -8,6 +9,7 @@
 #include "platform/app/workbook.h"
 #include "platform/app/worksheet.h"
 #include "platform/runtime/convert.h"
+#include "platform/runtime/date.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/number_text.h"
 
@@ -57,6 +59,35 @@ std::string constant_text(const formula::Value& v) {
   if (formula::is_bool(v)) return std::get<bool>(v) ? "TRUE" : "FALSE";
   if (formula::is_error(v)) return std::string(rt::cell_error_text(std::get<rt::CellError>(v)));
   return {};
+}
+
+// Formula speaks the macro language, whose dates are month/day/year whatever
+// the short date setting is; typing this text back gives the same date.
+std::string us_date_text(double serial) {
+  std::string out;
+  if (serial >= 1) {
+    rt::DateParts d = rt::date_parts(serial);
+    out = std::to_string(d.month) + '/' + std::to_string(d.day) + '/' + std::to_string(d.year);
+  }
+  rt::TimeParts t = rt::time_parts(serial);
+  if (t.hour == 0 && t.minute == 0 && t.second == 0 && !out.empty()) return out;
+  auto two = [](int v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
+  int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+  if (!out.empty()) out += ' ';
+  out += std::to_string(hour12) + ':' + two(t.minute) + ':' + two(t.second) +
+         (t.hour < 12 ? " AM" : " PM");
+  return out;
+}
+
+// A constant as Formula shows it: a number of a date format as its date.
+std::string constant_formula_text(const cells::Cell& c, Worksheet& ws) {
+  // A number no date can show (negative, past 9999) stays a number.
+  if (formula::is_number(c.value) && std::get<double>(c.value) >= 0 &&
+      std::get<double>(c.value) < rt::kMaxDateSerial + 1 &&
+      is_date_format(ws.workbook().styles().get(c.style).number_format)) {
+    return us_date_text(std::get<double>(c.value));
+  }
+  return constant_text(c.value);
 }
 
 }  // namespace
@@ -156,13 +187,19 @@ rt::Variant Range::value2() const {
   return v;
 }
 
-void Range::assign(int32_t row, int32_t col, const rt::Variant& v) const {
+void Range::assign(int32_t row, int32_t col, const rt::Variant& v, bool replacing) const {
   cells::Book& b = ws_->book();
   formula::SheetId id = ws_->id();
-  // A cell made in a formatted column takes the column's format.
-  if (!b.cell(id, row, col)) {
+  // A cell made in a formatted column takes the column's format. When the
+  // whole range is being replaced, a cell without a format of its own counts
+  // as made anew: clearing the range first would have removed it.
+  const cells::Cell* old = b.cell(id, row, col);
+  if (!old) {
     uint32_t col_style = ws_->style_at(row, col);
     if (col_style != 0) b.set_style(id, row, col, col_style);
+  } else if (replacing && old->style == 0) {
+    auto it = ws_->column_styles().find(col);
+    if (it != ws_->column_styles().end() && it->second != 0) b.set_style(id, row, col, it->second);
   }
   if (v.is_string()) {
     const std::string& s = v.as_string();
@@ -219,24 +256,35 @@ Values Range::values() const {
   const Rect& r = first();
   Values out(static_cast<int32_t>(r.rows()), static_cast<int32_t>(r.cols()));
   cells::Book& b = ws_->book();
-  std::vector<std::pair<int32_t, int32_t>> filled;
+  struct Filled {
+    int32_t row, col;
+    uint32_t style;
+  };
+  std::vector<Filled> filled;
   b.for_each_cell(ws_->id(), r, [&](int32_t row, int32_t col, const cells::Cell& c) {
-    if (c.has_content()) filled.emplace_back(row, col);
+    if (c.has_content()) filled.push_back(Filled{row, col, c.style});
   });
   std::vector<Rect> merges;
   for (const Rect& m : ws_->merges()) {
     if (overlaps(m, r)) merges.push_back(m);
   }
+  // A sheet has a handful of formats over many cells: each format's number
+  // format is looked at once, not once per cell.
   const StyleTable& styles = ws_->workbook().styles();
-  for (auto [row, col] : filled) {
+  std::unordered_map<uint32_t, bool> date_style;
+  auto is_date_style = [&](uint32_t style) {
+    auto [it, added] = date_style.try_emplace(style, false);
+    if (added) it->second = is_date_format(styles.get(style).number_format);
+    return it->second;
+  };
+  for (const Filled& f : filled) {
     bool hidden = std::any_of(merges.begin(), merges.end(), [&](const Rect& m) {
-      return m.contains(row, col) && (m.row1 != row || m.col1 != col);
+      return m.contains(f.row, f.col) && (m.row1 != f.row || m.col1 != f.col);
     });
     if (hidden) continue;
-    formula::Value v = b.value(ws_->id(), row, col);
-    bool date =
-        formula::is_number(v) && is_date_format(styles.get(ws_->style_at(row, col)).number_format);
-    out.set(row - r.row1 + 1, col - r.col1 + 1, to_variant(v, date));
+    formula::Value v = b.value(ws_->id(), f.row, f.col);
+    bool date = formula::is_number(v) && is_date_style(f.style);
+    out.set(f.row - r.row1 + 1, f.col - r.col1 + 1, to_variant(v, date));
   }
   return out;
 }
@@ -248,10 +296,41 @@ void Range::set_values(const Values& v) {
     return;
   }
   cells::Book& b = ws_->book();
-  b.clear_contents(ws_->id(), r);
-  v.for_each([&](int32_t row, int32_t col, const rt::Variant& x) {
-    if (row <= r.rows() && col <= r.cols()) assign(r.row1 + row - 1, r.col1 + col - 1, x);
+  const formula::SheetId id = ws_->id();
+  // The range takes the array's elements and is empty elsewhere. Rather than
+  // clearing it first, each cell is written in place and only the cells the
+  // array leaves empty are cleared: a range written back with its own value
+  // (a freeze) then changes no cell it need not change, and both the array
+  // and the store go column by column, so the two walk side by side.
+  std::vector<std::pair<int32_t, int32_t>> existing;  // (col, row) of cells with content
+  b.for_each_cell(id, r, [&](int32_t row, int32_t col, const cells::Cell& c) {
+    if (c.has_content()) existing.emplace_back(col, row);
   });
+  size_t next = 0;
+  auto clear_before = [&](std::pair<int32_t, int32_t> at) {
+    for (; next < existing.size() && existing[next] < at; ++next) {
+      const auto [col, row] = existing[next];
+      b.clear_contents(id, Rect{row, col, row, col});
+    }
+    if (next < existing.size() && existing[next] == at) ++next;
+  };
+  int32_t at_row = r.row1, at_col = r.col1;
+  try {
+    v.for_each([&](int32_t row, int32_t col, const rt::Variant& x) {
+      if (row > r.rows() || col > r.cols()) return;
+      at_row = r.row1 + row - 1;
+      at_col = r.col1 + col - 1;
+      clear_before({at_col, at_row});
+      assign(at_row, at_col, x, true);
+    });
+  } catch (...) {
+    // What a failing element leaves is what it left after a clear of the
+    // whole range: the cells not yet written are empty.
+    b.clear_contents(id, Rect{at_row, at_col, r.row2, at_col});
+    if (at_col < r.col2) b.clear_contents(id, Rect{r.row1, at_col + 1, r.row2, r.col2});
+    throw;
+  }
+  clear_before({r.col2 + 1, 0});
   // Cells past the array's shape show #N/A, as the application fills them.
   if (v.rows() < r.rows() || v.cols() < r.cols()) {
     if (r.rows() * r.cols() > 4'000'000) {
@@ -275,7 +354,7 @@ std::string Range::formula() const {
   const cells::Cell* c = b.cell(ws_->id(), row(), column());
   if (!c) return {};
   if (c->formula) return b.formula_text(ws_->id(), row(), column(), formula::Notation::A1);
-  return constant_text(c->value);
+  return constant_formula_text(*c, *ws_);
 }
 
 std::string Range::formula_r1c1() const {
@@ -283,7 +362,7 @@ std::string Range::formula_r1c1() const {
   const cells::Cell* c = b.cell(ws_->id(), row(), column());
   if (!c) return {};
   if (c->formula) return b.formula_text(ws_->id(), row(), column(), formula::Notation::R1C1);
-  return constant_text(c->value);
+  return constant_formula_text(*c, *ws_);
 }
 
 bool Range::has_formula() const {
@@ -304,8 +383,18 @@ void Range::set_formula_cells(const std::string& text, bool r1c1, bool array) {
   formula::SheetId id = ws_->id();
   formula::CellPos origin{id, row(), column()};
   // One parse for the upper-left cell; its R1C1 form is the same in every cell.
-  formula::FormulaPtr f =
-      formula::parse(text, r1c1 ? formula::Notation::R1C1 : formula::Notation::A1, origin, b);
+  formula::FormulaPtr f;
+  if (array && !r1c1) {
+    // FormulaArray takes either notation: A1 first, and R1C1 when the text is
+    // no A1 formula ("=INDEX(登分表!R2C2:R4999C2,MATCH(rc[-1],…),0))").
+    try {
+      f = formula::parse(text, formula::Notation::A1, origin, b);
+    } catch (const rt::Error&) {
+      f = formula::parse(text, formula::Notation::R1C1, origin, b);
+    }
+  } else {
+    f = formula::parse(text, r1c1 ? formula::Notation::R1C1 : formula::Notation::A1, origin, b);
+  }
   std::string rc = formula::print(*f, formula::Notation::R1C1, origin, b);
   bool date = formula::gives_date(*f);
   for (const Rect& r : areas_) {

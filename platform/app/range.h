@@ -127,7 +127,7 @@ class Range : public rt::Object {
 
  private:
   Ref<Range> make(std::vector<Rect> areas) const;
-  void assign(int32_t row, int32_t col, const rt::Variant& v) const;
+  void assign(int32_t row, int32_t col, const rt::Variant& v, bool replacing = false) const;
   void set_formula_cells(const std::string& text, bool r1c1, bool array);
 
   Ref<Worksheet> ws_;

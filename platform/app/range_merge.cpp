@@ -27,12 +27,15 @@ void merge_rect(Worksheet& ws, Rect r) {
   }
   if (r.rows() == 1 && r.cols() == 1) return;
   cells::Book& b = ws.book();
-  int32_t with_value = 0;
-  b.for_each_cell(ws.id(), r, [&](int32_t, int32_t, const cells::Cell& c) {
-    if (c.has_content()) ++with_value;
+  // Only the upper-left value stays, also when that cell is empty: a merged
+  // pair of an empty cell over a 0 shows the empty top cell. The question
+  // comes whenever a value would be discarded.
+  bool loses_value = false;
+  b.for_each_cell(ws.id(), r, [&](int32_t row, int32_t col, const cells::Cell& c) {
+    if (c.has_content() && (row != r.row1 || col != r.col1)) loses_value = true;
   });
   Workbook& wb = ws.workbook();
-  if (with_value > 1 && wb.app().display_alerts() &&
+  if (loses_value && wb.app().display_alerts() &&
       !ui::current().prompt(ui::Prompt::MergeCells,
                             "Merging cells only keeps the upper-left value and discards other "
                             "values.")) {

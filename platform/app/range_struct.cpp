@@ -31,6 +31,21 @@ std::vector<std::pair<int32_t, int32_t>> joined_desc(std::vector<std::pair<int32
   return out;
 }
 
+// Cells that move slide under a merged area that reaches past the moving
+// band's sides, which would tear the area apart; the application refuses
+// such a change and so do we. Whole rows and columns never tear one.
+void check_merges(const Worksheet& ws, Kind kind, const Rect& band) {
+  bool vertical = kind == Kind::DeleteUp || kind == Kind::InsertDown;
+  Rect moving = vertical ? Rect{band.row1, band.col1, kMaxRows, band.col2}
+                         : Rect{band.row1, band.col1, band.row2, kMaxCols};
+  for (const Rect& m : ws.merges()) {
+    if (!overlaps(m, moving)) continue;
+    bool within = vertical ? m.col1 >= band.col1 && m.col2 <= band.col2
+                           : m.row1 >= band.row1 && m.row2 <= band.row2;
+    if (!within) rt::raise_app("Cannot change part of a merged cell.");
+  }
+}
+
 void apply(Worksheet& ws, Kind kind, const Rect& r) {
   formula::Shift s{kind, ws.id(), r};
   ws.book().shift(s);
@@ -58,6 +73,7 @@ void Range::delete_(const rt::Variant& shift) {
   } else {
     kind = f.rows() > f.cols() ? Kind::DeleteLeft : Kind::DeleteUp;
   }
+  for (const Rect& r : areas_) check_merges(*ws_, kind, r);
   bool rows =
       std::all_of(areas_.begin(), areas_.end(), [](const Rect& r) { return whole_rows(r); });
   bool cols =
@@ -65,7 +81,13 @@ void Range::delete_(const rt::Variant& shift) {
   if (rows && kind == Kind::DeleteUp) {
     std::vector<std::pair<int32_t, int32_t>> iv;
     for (const Rect& r : areas_) iv.emplace_back(r.row1, r.row2);
-    for (auto [a, b] : joined_desc(iv)) apply(*ws_, kind, Rect{a, 1, b, kMaxCols});
+    // The rows of blank cells come as hundreds of runs: the cell store takes
+    // them in one pass, and what is anchored to cells follows run by run.
+    const std::vector<std::pair<int32_t, int32_t>> runs = joined_desc(iv);
+    ws_->book().delete_rows(ws_->id(), runs);
+    for (auto [a, b] : runs) {
+      ws_->follow_shift(formula::Shift{kind, ws_->id(), Rect{a, 1, b, kMaxCols}});
+    }
   } else if (cols && kind == Kind::DeleteLeft) {
     std::vector<std::pair<int32_t, int32_t>> iv;
     for (const Rect& r : areas_) iv.emplace_back(r.col1, r.col2);
@@ -100,6 +122,7 @@ void Range::insert(const rt::Variant& shift, const rt::Variant& copy_origin) {
     kind = r.rows() > r.cols() ? Kind::InsertRight : Kind::InsertDown;
   }
   bool from_after = !copy_origin.is_empty() && rt::to_long(copy_origin) == xlFormatFromRightOrBelow;
+  check_merges(*ws_, kind, r);
   apply(*ws_, kind, r);
   // The new cells take the formats of their neighbours above (or left).
   cells::Book& b = ws_->book();

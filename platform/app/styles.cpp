@@ -73,8 +73,24 @@ doc::Color color_from_long(int32_t bgr) {
 }
 
 int32_t color_to_long(const doc::Color& c) {
-  if (c.kind != doc::Color::Kind::Rgb) return 0;
-  uint32_t v = c.rgb;
+  // The application's standard palette, 0xRRGGBB of colour indexes 1 to 56:
+  // a colour set by ColorIndex reads back through Color as that entry.
+  static constexpr uint32_t kPalette[56] = {
+      0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+      0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
+      0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+      0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+      0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+      0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+      0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+  uint32_t v;
+  if (c.kind == doc::Color::Kind::Rgb) {
+    v = c.rgb;
+  } else if (c.kind == doc::Color::Kind::Indexed && c.index >= 1 && c.index <= 56) {
+    v = kPalette[c.index - 1];
+  } else {
+    return 0;
+  }
   return static_cast<int32_t>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
 }
 

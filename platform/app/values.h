@@ -5,7 +5,8 @@
 // its filled cells cost and can be written back (the freeze) the same way.
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <map>
+#include <vector>
 
 #include "platform/runtime/variant.h"
 
@@ -24,16 +25,28 @@ class Values {
   const rt::Variant& at(int32_t row, int32_t col) const;
   void set(int32_t row, int32_t col, rt::Variant v);
 
-  // The non-Empty elements, in no particular order.
+  // The non-Empty elements, column by column and rows ascending within a
+  // column: the order in which the cell store keeps cells, so writing them
+  // back in this order only ever appends to a column.
   void for_each(const std::function<void(int32_t row, int32_t col, const rt::Variant&)>& fn) const;
-  size_t filled() const { return items_.size(); }
+  size_t filled() const { return filled_; }
 
  private:
+  struct Item {
+    int64_t key;
+    rt::Variant value;  // Empty where an element was set and emptied again
+  };
   int64_t key(int32_t row, int32_t col) const;
 
   int32_t rows_ = 0;
   int32_t cols_ = 0;
-  std::unordered_map<int64_t, rt::Variant> items_;
+  size_t filled_ = 0;
+  // Keys are column-major. A range read column by column fills the array in
+  // key order, which `ordered_` takes by appending; an element set out of
+  // that order and not already there goes to `scattered_`. Every key of
+  // `scattered_` is below the last key of `ordered_`, and no key is in both.
+  std::vector<Item> ordered_;
+  std::map<int64_t, rt::Variant> scattered_;
 };
 
 }  // namespace tally::app

@@ -185,8 +185,12 @@ Ref<Window> Workbook::windows(int32_t index) const {
 }
 
 void Workbook::save() {
-  if (path_.empty())
-    rt::raise_app("The workbook has never been saved; use SaveAs to name its file");
+  // The application would show its Save As dialog here; macro code that
+  // relies on that has no one to answer it, so the call fails instead.
+  if (path_.empty()) {
+    rt::raise_app("Method 'Save' of object '_Workbook' failed: '" + name_ +
+                  "' has never been saved and has no file yet; use SaveAs to give it one");
+  }
   detail::FileKind kind =
       extension_of(name_) == ".xls" ? detail::FileKind::Xls : detail::FileKind::Xlsx;
   detail::write_file(detail::to_doc(*this), full_name(), kind);

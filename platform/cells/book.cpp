@@ -58,6 +58,19 @@ Column::const_iterator lower_row(const Column& col, int32_t row) {
                           [](const Entry& e, int32_t r) { return e.row < r; });
 }
 
+Column::const_iterator lower_row(const Column& col, int32_t row, uint32_t& guess) {
+  const size_t n = col.size();
+  for (size_t i = guess; i <= n && i <= size_t(guess) + 1; ++i) {
+    if ((i == n || col[i].row >= row) && (i == 0 || col[i - 1].row < row)) {
+      guess = uint32_t(i);
+      return col.begin() + ptrdiff_t(i);
+    }
+  }
+  auto it = lower_row(col, row);
+  guess = uint32_t(it - col.begin());
+  return it;
+}
+
 std::pair<Column::iterator, Column::iterator> row_span(Column& col, int32_t row1, int32_t row2) {
   auto lo = lower_row(col, row1);
   auto hi =
@@ -115,8 +128,9 @@ const Entry* Book::Impl::entry(SheetId s, int32_t row, int32_t col) const {
   if (!sh) return nullptr;
   auto c = sh->cols.find(col);
   if (c == sh->cols.end()) return nullptr;
-  auto it = detail::lower_row(c->second, row);
-  return it != c->second.end() && it->row == row ? &*it : nullptr;
+  const Column& cells = c->second;
+  auto it = detail::lower_row(cells, row, sh->guess(col));
+  return it != cells.end() && it->row == row ? &*it : nullptr;
 }
 
 Entry& Book::Impl::make_entry(Sheet& sh, int32_t row, int32_t col) {
@@ -355,6 +369,10 @@ int32_t Book::last_content_col(SheetId sheet, int32_t row, int32_t at_or_left_of
 // ---- Book: moving and the calculation environment ----------------------------
 
 void Book::shift(const formula::Shift& s) { impl_->shift(s); }
+
+void Book::delete_rows(SheetId sheet, const std::vector<std::pair<int32_t, int32_t>>& runs) {
+  impl_->delete_rows(sheet, runs);
+}
 
 void Book::copy_block(SheetId from_sheet, const Rect& from, SheetId to_sheet, int32_t row,
                       int32_t col) {

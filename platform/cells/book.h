@@ -87,6 +87,10 @@ class Book : public formula::SheetNames {
   // ---- moving cells ----
   // Every formula of the workbook is adjusted as formula::adjust describes.
   void shift(const formula::Shift& s);
+  // Deletes several runs of entire rows, each a pair (first row, last row),
+  // disjoint and not touching: the same as one shift (DeleteUp over every
+  // column) per run, the lowest run first, but every cell moves only once.
+  void delete_rows(SheetId sheet, const std::vector<std::pair<int32_t, int32_t>>& runs);
   // Copies contents and styles of `from` to the same-sized block at
   // (row, col); formulas keep their relative references relative.
   void copy_block(SheetId from_sheet, const Rect& from, SheetId to_sheet, int32_t row, int32_t col);

@@ -35,6 +35,15 @@ using Column = std::vector<Entry>;
 struct Sheet {
   std::string name;
   std::map<int32_t, Column> cols;  // no empty columns are kept
+  // Per column, the position where the last look-up in it ended. Reads and
+  // writes go down a column cell by cell (a range, a column of formulas
+  // each reading its own row), so the next look-up usually lands there or
+  // one further, without a search. Only a guess, checked before it is used.
+  mutable std::vector<uint32_t> guesses;
+  uint32_t& guess(int32_t col) const {
+    if (size_t(col) >= guesses.size()) guesses.resize(size_t(col) + 1, 0);
+    return guesses[size_t(col)];
+  }
   // Content rectangle cached for the generation it was computed in.
   mutable uint64_t content_gen = 0;
   mutable bool content_any = false;
@@ -43,6 +52,9 @@ struct Sheet {
 
 Column::iterator lower_row(Column& col, int32_t row);
 Column::const_iterator lower_row(const Column& col, int32_t row);
+// The same, trying `guess` and the place after it before searching; `guess`
+// is left where the look-up ended.
+Column::const_iterator lower_row(const Column& col, int32_t row, uint32_t& guess);
 
 // Bounds of the rows [row1, row2] within a column, as iterators.
 std::pair<Column::iterator, Column::iterator> row_span(Column& col, int32_t row1, int32_t row2);
@@ -89,6 +101,7 @@ struct Book::Impl {
 
   // ---- moving (moves.cpp) ----
   void shift(const formula::Shift& s);
+  void delete_rows(SheetId s, std::vector<std::pair<int32_t, int32_t>> runs);
   void copy_block(SheetId from_sheet, const Rect& from, SheetId to_sheet, int32_t row, int32_t col);
   void permute_rows(SheetId s, const Rect& r, const std::vector<int32_t>& order);
   void remove_sheet(SheetId s);

@@ -32,6 +32,9 @@ constexpr size_t kRangeBudget = size_t(2) << 20;
 
 constexpr size_t kParseCacheLimit = 16384;
 
+// Ranges of fewer cells than this are not kept at all.
+constexpr size_t kSmallRange = 64;
+
 }  // namespace
 
 struct Book::Impl::Context final : public formula::EvalContext {
@@ -221,7 +224,9 @@ void Book::Impl::gather(SheetId s, const Rect& r, std::vector<Value>& out) {
   const int64_t width = r.cols();
   for (auto c = sh.cols.lower_bound(r.col1); c != sh.cols.end() && c->first <= r.col2; ++c) {
     detail::Column& cells = c->second;
-    for (auto it = detail::lower_row(cells, r.row1); it != cells.end() && it->row <= r.row2; ++it) {
+    auto first = detail::lower_row(cells, r.row1, sh.guess(c->first));
+    for (auto it = cells.begin() + (first - cells.cbegin()); it != cells.end() && it->row <= r.row2;
+         ++it) {
       Value v =
           it->cell.formula ? read_formula(*it, CellPos{s, it->row, c->first}) : it->cell.value;
       out[size_t((it->row - r.row1) * width + (c->first - r.col1))] = std::move(v);
@@ -240,9 +245,12 @@ std::shared_ptr<const std::vector<Value>> Book::Impl::read_range(SheetId s, cons
   start_range_generation();
   if (r.rows() <= 0 || r.cols() <= 0) return std::make_shared<const std::vector<Value>>();
   const size_t n = size_t(r.rows() * r.cols());
+  // A range of a few cells (a row's own scores under its total) is read
+  // afresh by each reader: keeping track of it costs more than reading it.
+  const bool small = n < kSmallRange;
   const RangeKey key{s, r};
   bool seen = false;
-  if (auto it = ranges_.find(key); it != ranges_.end()) {
+  if (auto it = small ? ranges_.end() : ranges_.find(key); it != ranges_.end()) {
     const RangeSlot& slot = it->second;
     if (slot.values && (!slot.volatile_read || slot.epoch == epoch_)) {
       if (slot.volatile_read && !path_.empty()) path_.back().volatile_read = true;
@@ -267,7 +275,7 @@ std::shared_ptr<const std::vector<Value>> Book::Impl::read_range(SheetId s, cons
     if (f.incomplete) path_.back().incomplete = true;
     if (f.volatile_read) path_.back().volatile_read = true;
   }
-  if (f.incomplete) return out;
+  if (f.incomplete || small) return out;
   // A range read once is left alone; from its second reader on it is kept,
   // so a column of rank formulas shares one array.
   if (!seen) {

@@ -139,6 +139,65 @@ void Book::Impl::shift(const formula::Shift& s) {
   touch();
 }
 
+void Book::Impl::delete_rows(SheetId s, std::vector<std::pair<int32_t, int32_t>> runs) {
+  Sheet& sh = sheet(s);
+  std::sort(runs.begin(), runs.end());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    require_rect(Rect{runs[i].first, 1, runs[i].second, formula::kMaxCols});
+    if (i > 0 && runs[i].first <= runs[i - 1].second + 1)
+      rt::raise_app("row runs to delete overlap or touch", kSource);
+  }
+  if (runs.empty()) return;
+  // The shifts a deletion run by run makes, the lowest run first so that
+  // each run's rows are still where they were.
+  std::vector<formula::Shift> shifts;
+  for (auto r = runs.rbegin(); r != runs.rend(); ++r) {
+    const Rect rows{r->first, 1, r->second, formula::kMaxCols};
+    shifts.push_back(formula::Shift{formula::Shift::DeleteUp, s, rows});
+  }
+
+  // Every formula goes through the shifts in turn, as it would one deletion
+  // after the other, following its own cell up; one on a deleted row goes.
+  // The cells themselves move once.
+  for (auto& [id, other] : sheets_) {
+    for (auto& [col, cells] : other.cols) {
+      for (Entry& e : cells) {
+        if (!e.cell.formula) continue;
+        CellPos at{id, e.row, col};
+        for (const formula::Shift& sft : shifts) {
+          CellPos to = at;
+          if (!formula::shifted_position(sft, to)) break;
+          e.cell.formula = formula::adjust(e.cell.formula, at, to, sft);
+          at = to;
+        }
+      }
+    }
+  }
+  const int32_t first_moved = runs.front().first;
+  for (auto c = sh.cols.begin(); c != sh.cols.end();) {
+    Column& cells = c->second;
+    auto run = runs.begin();
+    int32_t gone = 0;  // rows deleted above the entry in hand
+    auto out = cells.begin();
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+      while (run != runs.end() && run->second < it->row) {
+        gone += run->second - run->first + 1;
+        ++run;
+      }
+      if (run != runs.end() && run->first <= it->row) continue;  // on a deleted row
+      if (it->row >= first_moved) {
+        it->row -= gone;
+        detail::reset_calc(*it);
+      }
+      if (out != it) *out = std::move(*it);
+      ++out;
+    }
+    cells.erase(out, cells.end());
+    c = cells.empty() ? sh.cols.erase(c) : std::next(c);
+  }
+  touch();
+}
+
 void Book::Impl::copy_block(SheetId from_sheet, const Rect& from, SheetId to_sheet, int32_t row,
                             int32_t col) {
   require_rect(from);
@@ -176,10 +235,23 @@ void Book::Impl::permute_rows(SheetId s, const Rect& r, const std::vector<int32_
       rt::raise_app("the row order is not a permutation of the range's rows", kSource);
     new_row_of[size_t(old)] = r.row1 + int32_t(i);
   }
+  // The new rows are known, so each column's entries are placed by them
+  // directly instead of being sorted.
+  std::vector<int32_t> source(n);  // by new row, the entry that goes there
+  std::vector<Entry> placed;
   for (auto c = sh.cols.lower_bound(r.col1); c != sh.cols.end() && c->first <= r.col2; ++c) {
     auto [lo, hi] = detail::row_span(c->second, r.row1, r.row2);
-    for (auto it = lo; it != hi; ++it) it->row = new_row_of[size_t(it->row - r.row1)];
-    std::sort(lo, hi, [](const Entry& a, const Entry& b) { return a.row < b.row; });
+    if (lo == hi) continue;
+    std::fill(source.begin(), source.end(), -1);
+    for (auto it = lo; it != hi; ++it) {
+      it->row = new_row_of[size_t(it->row - r.row1)];
+      source[size_t(it->row - r.row1)] = int32_t(it - lo);
+    }
+    placed.clear();
+    placed.reserve(size_t(hi - lo));
+    for (int32_t i : source)
+      if (i >= 0) placed.push_back(std::move(lo[i]));
+    std::move(placed.begin(), placed.end(), lo);
   }
   touch();
 }

@@ -62,9 +62,11 @@ std::array<int32_t, 6> shape_of(const Grid& g) {
 }
 
 // The summary of a grid, kept for as long as its shared values live: every
-// formula of a rank column reads the same array.
+// formula of a rank column reads the same array. A statistics sheet computed
+// column by column reads the score columns of all its blocks in turn, so the
+// cache holds more ranges than a sheet has blocks.
 std::shared_ptr<const Summary> summary_of(const Grid& g) {
-  thread_local std::array<CacheEntry, 8> cache;
+  thread_local std::array<CacheEntry, 32> cache;
   thread_local size_t next = 0;
   const auto shape = shape_of(g);
   if (g.data) {

@@ -3,7 +3,6 @@
 // values), the band counts and pass marks per full marks, and the BandBase
 // of the total block.
 #include "class_fixture.h"
-
 #include "platform/app/address.h"
 #include "platform/app/format.h"
 
@@ -15,10 +14,10 @@ const rt::Variant E;
 // 语文 out of 150: a full mark, a score between two bands (139.8), the pass
 // mark itself, scores above the full marks and below 0, and an absent
 // student.
-const std::vector<Student> kChinese = {
-    {"23001", "甲", {num(150)}},  {"23002", "乙", {num(139.8)}}, {"23003", "丙", {num(90)}},
-    {"23004", "丁", {num(89.5)}}, {"23005", "戊", {num(151)}},   {"23006", "己", {num(-1)}},
-    {"23007", "庚", {}}};
+const std::vector<Student> kChinese = {{"23001", "甲", {num(150)}}, {"23002", "乙", {num(139.8)}},
+                                       {"23003", "丙", {num(90)}},  {"23004", "丁", {num(89.5)}},
+                                       {"23005", "戊", {num(151)}}, {"23006", "己", {num(-1)}},
+                                       {"23007", "庚", {}}};
 
 class BlockTest : public ClassStatsTest {
  protected:
@@ -52,8 +51,8 @@ TEST_F(BlockTest, SubjectBlockCellByCell) {
   EXPECT_EQ(at("F2"), txt("≥90"));
   for (const char* a : {"G2", "H2", "I2"}) EXPECT_EQ(at(a), txt("‖")) << a;
   // Header row.
-  const char* labels[] = {"任课教师", "实考人数", "平均分",   "及格人数", "及格率",
-                          "最高分",   "最高姓名", "最低分",   "最低姓名", "分数段："};
+  const char* labels[] = {"任课教师", "实考人数", "平均分", "及格人数", "及格率",
+                          "最高分",   "最高姓名", "最低分", "最低姓名", "分数段："};
   for (int j = 1; j <= 10; ++j) EXPECT_EQ(sheet(2)->cells(3, j)->value(), txt(labels[j - 1]));
   EXPECT_EQ(at("K3"), num(150));
   EXPECT_EQ(at("L3"), txt("140—149.75"));
@@ -68,30 +67,40 @@ TEST_F(BlockTest, SubjectBlockCellByCell) {
   EXPECT_EQ(at("B4"), num(4));  // 150, 139.8, 90, 89.5
   EXPECT_EQ(f("C4"), "=AVERAGE(登分表!R2C:R4999C)");
   EXPECT_NEAR(at("C4").number(), 619.3 / 6, 1e-9);  // every number, 151 and -1 too
-  EXPECT_EQ(f("D4"),
-            "=SUMPRODUCT((登分表!R2C[-1]:R4999C[-1]<>\"\")*(登分表!R2C[-1]:R4999C[-1]>=R[-2]C[-1]*0.6)*"
-            "(登分表!R2C[-1]:R4999C[-1]<=R[-2]C[-1]))");
+  EXPECT_EQ(
+      f("D4"),
+      "=SUMPRODUCT((登分表!R2C[-1]:R4999C[-1]<>\"\")*(登分表!R2C[-1]:R4999C[-1]>=R[-2]C[-1]*0.6)*"
+      "(登分表!R2C[-1]:R4999C[-1]<=R[-2]C[-1]))");
   EXPECT_EQ(at("D4"), num(3));  // 150, 139.8, 90
   EXPECT_EQ(f("E4"), "=RC[-1]/RC[-3]");
   EXPECT_EQ(at("E4"), num(0.75));
   EXPECT_EQ(f("F4"), "=MAX(登分表!R2C[-3]:R4999C[-3])");
   EXPECT_EQ(at("F4"), num(151));
   EXPECT_EQ(f("G4"), "=INDEX(登分表!R2C2:R4999C2,MATCH(RC[-1],登分表!R2C[-4]:R4999C[-4],0))");
-  EXPECT_TRUE(sheet(2)->range("G4")->has_formula());
+  // G and I hold single-cell array formulas, in all three slot rows.
+  for (int row = 4; row <= 6; ++row) {
+    for (int col : {7, 9}) {
+      const cells::Cell* cell = sheet(2)->book().cell(sheet(2)->id(), row, col);
+      ASSERT_TRUE(cell && cell->formula) << row << "," << col;
+      EXPECT_TRUE(cell->array) << row << "," << col;
+    }
+  }
   EXPECT_EQ(at("G4"), txt("戊"));
   EXPECT_EQ(f("H4"), "=MIN(登分表!R2C[-5]:R4999C[-5])");
   EXPECT_EQ(at("H4"), num(-1));
   EXPECT_EQ(f("I4"), "=INDEX(登分表!R2C2:R4999C2,MATCH(RC[-1],登分表!R2C[-6]:R4999C[-6],0))");
   EXPECT_EQ(at("I4"), txt("己"));
   EXPECT_EQ(at("J4"), txt("人数"));
-  EXPECT_EQ(f("K4"), "=SUMPRODUCT((登分表!R2C[-8]:R4999C[-8]<>\"\")*(登分表!R2C[-8]:R4999C[-8]=R[-1]C))");
+  EXPECT_EQ(f("K4"),
+            "=SUMPRODUCT((登分表!R2C[-8]:R4999C[-8]<>\"\")*(登分表!R2C[-8]:R4999C[-8]=R[-1]C))");
   EXPECT_EQ(at("K4"), num(1));
   EXPECT_EQ(f("Q4"),
             "=SUMPRODUCT((登分表!R2C[-14]:R4999C[-14]<>\"\")*(登分表!R2C[-14]:R4999C[-14]>=90)*"
             "(登分表!R2C[-14]:R4999C[-14]<=99.75))");
   // 139.8 falls between 130—139.75 and 140—149.75; 151 and -1 into no band.
   const double counts[] = {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
-  for (int i = 1; i <= 15; ++i) EXPECT_EQ(sheet(2)->cells(4, 11 + i)->value(), num(counts[i - 1])) << i;
+  for (int i = 1; i <= 15; ++i)
+    EXPECT_EQ(sheet(2)->cells(4, 11 + i)->value(), num(counts[i - 1])) << i;
   // Accumulated from the top, and the shares of the 4 participants.
   for (const char* a : {"A5", "A6"}) EXPECT_EQ(f(a), "=R[-1]C") << a;
   EXPECT_EQ(at("A6"), txt("李老师"));
@@ -100,7 +109,8 @@ TEST_F(BlockTest, SubjectBlockCellByCell) {
   EXPECT_EQ(f("K5"), "=R[-1]C");
   EXPECT_EQ(f("L5"), "=RC[-1]+R[-1]C");
   const double cumulative[] = {1, 1, 1, 1, 1, 1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3};
-  for (int i = 0; i <= 15; ++i) EXPECT_EQ(sheet(2)->cells(5, 11 + i)->value(), num(cumulative[i])) << i;
+  for (int i = 0; i <= 15; ++i)
+    EXPECT_EQ(sheet(2)->cells(5, 11 + i)->value(), num(cumulative[i])) << i;
   EXPECT_EQ(at("J6"), txt("此段占比"));
   EXPECT_EQ(f("K6"), "=R[-2]C/R[-2]C2");
   EXPECT_EQ(at("K6"), num(0.25));
@@ -153,10 +163,10 @@ TEST_F(BlockTest, TotalBlockCellByCell) {
 // half to even.
 struct BandCase {
   Column column;
-  const char* pass_mark;   // F of the title row; "‖" where there is none
+  const char* pass_mark;  // F of the title row; "‖" where there is none
   const char* last_heading;
-  int last_column;         // of the last heading
-  bool filler;             // "▃▃" in place of the pass count and rate
+  int last_column;  // of the last heading
+  bool filler;      // "▃▃" in place of the pass count and rate
 };
 
 TEST_F(ClassStatsTest, FullMarksDecidePassMarkAndBands) {

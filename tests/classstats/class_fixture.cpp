@@ -50,13 +50,13 @@ void put(const rt::Ref<app::Range>& cell, const rt::Variant& v) {
 }  // namespace
 
 std::string arts_full(int last) {
-  return "=sum(sumif(r1c3:r1c" + std::to_string(last) + ",{\"政治\",\"历史\",\"地理\"},r5006c3:r5006c" +
-         std::to_string(last) + "))";
+  return "=sum(sumif(r1c3:r1c" + std::to_string(last) +
+         ",{\"政治\",\"历史\",\"地理\"},r5006c3:r5006c" + std::to_string(last) + "))";
 }
 
 std::string science_full(int last) {
-  return "=sum(sumif(r1c3:r1c" + std::to_string(last) + ",{\"物理\",\"化学\",\"生物\"},r5006c3:r5006c" +
-         std::to_string(last) + "))";
+  return "=sum(sumif(r1c3:r1c" + std::to_string(last) +
+         ",{\"物理\",\"化学\",\"生物\"},r5006c3:r5006c" + std::to_string(last) + "))";
 }
 
 void ClassStatsTest::SetUp() {
@@ -64,9 +64,10 @@ void ClassStatsTest::SetUp() {
   ASSERT_TRUE(::mkdtemp(pattern.data()));
   dir_ = pattern;
   com::set_registry_path(dir_ / "registry");
-  com::ServerLibrary lib =
-      com::ServerLibrary::load(fs::canonical(lib_dir() / "Tallycalc3.so").string());
-  ASSERT_EQ(lib.register_server(), com::S_OK);
+  for (const char* file : {"Tallycalc3.so", "Tallycalc.so", "Tallycalc2.so"}) {
+    com::ServerLibrary lib = com::ServerLibrary::load(fs::canonical(lib_dir() / file).string());
+    ASSERT_EQ(lib.register_server(), com::S_OK) << file;
+  }
 
   ui_ = std::make_shared<RecordingUi>();
   ui::set_current(ui_);
@@ -121,9 +122,10 @@ void ClassStatsTest::lay_out(const ClassLayout& layout, const std::vector<Studen
   ws->cells(1, total_column)->set_value(txt("总分"));
   ws->cells(1, total_column + 1)->set_value(txt("名次"));
   ws->cells(5006, total_column)
-      ->set_formula_r1c1(layout.direct ? "=sum(rc3:rc[-1])"
-                                       : "=sum(rc3:rc[-1])-sum(sumif(r1c3:r1c[-1],{\"文综\",\"理综\"},"
-                                         "rc3:rc[-1]))");
+      ->set_formula_r1c1(layout.direct
+                             ? "=sum(rc3:rc[-1])"
+                             : "=sum(rc3:rc[-1])-sum(sumif(r1c3:r1c[-1],{\"文综\",\"理综\"},"
+                               "rc3:rc[-1]))");
   ws->range("c5000")->set_value(txt("育才中学"));
   ws->range("c5001")->set_value(num(2026));
   ws->range("c5002")->set_value(txt("期末考试"));
@@ -143,9 +145,7 @@ void ClassStatsTest::lay_out(const ClassLayout& layout, const std::vector<Studen
   }
 }
 
-void ClassStatsTest::save_host(const std::string& name) {
-  host->save_as((dir_ / name).string());
-}
+void ClassStatsTest::save_host(const std::string& name) { host->save_as((dir_ / name).string()); }
 
 rt::Variant ClassStatsTest::call(const std::string& method) {
   if (method != "she1") com::put_ref(*calc, "XLAPP", rt::Variant(app));

@@ -1,7 +1,6 @@
 // The finishing of the statistics sheet after a whole run: values only,
 // bottom-up merges of columns A to I, title font, percent formats, dates.
 #include "class_fixture.h"
-
 #include "platform/app/address.h"
 #include "platform/app/format.h"
 #include "platform/runtime/date.h"
@@ -17,7 +16,9 @@ class FinishTest : public ClassStatsTest {
   // without any score. Blocks: 语文 2-6, 数学 7-11, 物理 12-16, 总分 17-21.
   void SetUp() override {
     ClassStatsTest::SetUp();
-    lay_out({{{"语文", num(150), "李老师"}, {"数学", num(150), "赵老师"}, {"物理", num(100), "郑老师"}}},
+    lay_out({{{"语文", num(150), "李老师"},
+              {"数学", num(150), "赵老师"},
+              {"物理", num(100), "郑老师"}}},
             {{"23001", "甲", {num(150), num(100)}}, {"23002", "乙", {num(150), num(120)}}});
     save_host();
     call("she1");
@@ -43,20 +44,31 @@ TEST_F(FinishTest, BothSheetsHoldValuesOnly) {
 
 TEST_F(FinishTest, EqualNeighboursMergeBottomUpInColumnsAToI) {
   const std::pair<const char*, const char*> merged[] = {
-      {"A4", "A4:A6"},    // the teacher over the slot rows
-      {"B4", "B4:B6"},    {"I4", "I4:I6"},
-      {"C4", "C4:C7"},    // the average 150 runs into 数学's full marks 150
+      {"A4", "A4:A6"},  // the teacher over the slot rows
+      {"B4", "B4:B6"},
+      {"I4", "I4:I6"},
+      {"C4", "C4:C7"},     // the average 150 runs into 数学's full marks 150
       {"B14", "B14:B16"},  // 物理: 0 participants
       // Error values fail every comparison, so they merge with each other,
       // with the header above (the merged cell shows the header) and with
       // the next block's title row below.
-      {"C13", "C13:C17"}, {"E13", "E13:E17"}, {"G13", "G13:G17"}, {"I13", "I13:I17"},
+      {"C13", "C13:C17"},
+      {"E13", "E13:E17"},
+      {"G13", "G13:G17"},
+      {"I13", "I13:I17"},
       {"A19", "A19:A21"},  // the head teacher in the total block
   };
   for (const auto& [cell, area] : merged) EXPECT_EQ(merge_of(cell), area) << cell;
   EXPECT_EQ(value(2, "C4"), num(150));
   EXPECT_EQ(value(2, "C13"), txt("平均分"));
   EXPECT_EQ(value(2, "G13"), txt("最高姓名"));
+  // The rest of 物理's figures: no participant, best and worst 0, shares
+  // divided by zero.
+  EXPECT_EQ(value(2, "B14"), num(0));
+  EXPECT_EQ(value(2, "F14"), num(0));
+  EXPECT_EQ(value(2, "H14"), num(0));
+  EXPECT_EQ(value(2, "K16"), rt::Variant(rt::CellError::Div0));
+  EXPECT_EQ(value(2, "U16"), rt::Variant(rt::CellError::Div0));
   // Column J and the bands never merge; neither does row 2 with row 1.
   for (const char* a : {"J4", "K4", "K5", "L6", "A2", "B2", "C2"}) {
     EXPECT_FALSE(sheet(2)->range(a)->merge_cells()) << a;
@@ -67,7 +79,7 @@ TEST_F(FinishTest, TitleFontPercentFormatsAndDates) {
   EXPECT_EQ(sheet(2)->range("A1")->font()->name(), "宋体");
   EXPECT_EQ(sheet(2)->range("A1")->font()->size(), 22);
   const std::pair<const char*, const char*> formats[] = {
-      {"E4", "0.00%"}, {"E999", "0.00%"}, {"K6", "0.00%"}, {"GG11", "0.00%"},
+      {"E4", "0.00%"},   {"E999", "0.00%"}, {"K6", "0.00%"},    {"GG11", "0.00%"},
       {"K4", "General"}, {"K5", "General"}, {"GH6", "General"},
   };
   for (const auto& [cell, format] : formats) {

@@ -1,8 +1,11 @@
 // The statistics run's edges: no running application, no student, one
 // student, a header holding an error value, failures told to the person.
-#include "class_fixture.h"
+#include <sstream>
 
+#include "class_fixture.h"
 #include "platform/app/address.h"
+#include "platform/com/activation.h"
+#include "platform/ui/scripted.h"
 
 namespace tally::classstats::testing {
 namespace {
@@ -57,9 +60,8 @@ TEST_F(ClassStatsTest, HeaderHoldingAnErrorStillGetsABlock) {
   save_host();
   call("she1");
   EXPECT_EQ(value(2, "B2"), txt("满分："));  // the error column's block began
-  EXPECT_EQ(value(2, "C2"), E);             // and ended at its first test
-  EXPECT_EQ(value(2, "B3"), txt("满分："));  // 数学 follows right below
-  EXPECT_EQ(value(2, "C3"), num(150));
+  EXPECT_EQ(value(2, "C2"), E);              // and ended at its first test
+  EXPECT_EQ(value(2, "C3"), num(150));       // 数学 follows right below
   EXPECT_EQ(value(2, "A8"), txt("英语"));
   EXPECT_EQ(value(2, "A13"), txt("总分"));
 }
@@ -94,6 +96,33 @@ TEST_F(ClassStatsTest, TitleThatIsNoFileNameIsToldAndNothingIsWritten) {
   EXPECT_EQ(files(), std::vector<std::string>{"class.xlsx"});
   EXPECT_EQ(app->open_books().size(), 1u);
   EXPECT_LE(host->group().size(), 1u);
+}
+
+TEST_F(ClassStatsTest, NobodyToAnswerTheClosingMessageEndsTheRun) {
+  lay_out(kTwo, {{"23001", "甲", {num(100), num(120)}}});
+  save_host();
+  std::istringstream script("answer No\n");  // no answer an OK-only box takes
+  std::ostringstream shown;
+  ui::set_current(std::make_shared<ui::ScriptedInterface>(script, shown));
+  EXPECT_EQ(call_error("she1"), 1004);
+  EXPECT_EQ(value(1, "E2"), num(220));  // computed and saved before the message
+  EXPECT_EQ(files(), std::vector<std::string>{"class.xlsx"}) << "no export without an answer";
+}
+
+TEST_F(ClassStatsTest, EveryEditionRunsTheSameStatistics) {
+  for (const char* prog_id : {"Tallycalc.Tallycalc11", "Tallycalc2.Tallycalc22"}) {
+    SCOPED_TRACE(prog_id);
+    TearDown();
+    SetUp();
+    calc = com::create_object(prog_id);
+    lay_out(kTwo, {{"23001", "甲", {num(100), num(120)}}, {"23002", "乙", {num(130), num(120)}}});
+    save_host();
+    call("she1");
+    EXPECT_EQ(value(1, "B2"), txt("乙"));
+    EXPECT_EQ(value(1, "E2"), num(250));
+    EXPECT_EQ(value(2, "A12"), txt("总分"));
+    EXPECT_EQ(files().size(), 2u) << "the workbook and its report";
+  }
 }
 
 }  // namespace

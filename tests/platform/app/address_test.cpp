@@ -64,6 +64,7 @@ TEST(FormatAddress, AsAddressGivesIt) {
   EXPECT_EQ(format_address(Rect{3, 2, 3, 2}, false), "B3");
   EXPECT_EQ(format_address(Rect{1, 5, 1048576, 6}), "$E:$F");
   EXPECT_EQ(format_address(Rect{2, 1, 2, 16384}), "$2:$2");
+  EXPECT_EQ(format_address(Rect{1, 1, 1048576, 16384}), "$1:$1048576");
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ class SaveAsTest : public AppTest {
 };
 
 TEST_F(SaveAsTest, ForbiddenNamesFailAndWriteNothing) {
-  for (const char* name :
-       {"a:b.xls", "a*b.xls", "a?b.xls", "a\"b.xls", "a<b.xls", "a>b.xls", "a|b.xls", ".", ".."}) {
+  for (const char* name : {"a:b.xls", "a*b.xls", "a?b.xls", "a\"b.xls", "a<b.xls", "a>b.xls",
+                           "a|b.xls", ".", "..", ""}) {
     EXPECT_EQ(error_of([&] { wb->save_as(file(name), rt::Variant(int32_t(xlWorkbookNormal))); }),
               1004)
         << name;
@@ -171,6 +171,102 @@ TEST_F(SaveAsTest, ReportExportRoundTrip) {
   EXPECT_EQ(second->name(), "统计表");
   EXPECT_TRUE(second->range("A2:B2")->merge_cells());
   EXPECT_EQ(check->sheets()->count(), 2);
+}
+
+std::string head_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char h[4] = {0, 0, 0, 0};
+  in.read(h, 4);
+  return std::string(h, 4);
+}
+
+TEST_F(SaveAsTest, SaveOfANeverSavedWorkbookFailsClearly) {
+  try {
+    wb->save();
+    FAIL() << "no error";
+  } catch (const rt::Error& e) {
+    EXPECT_EQ(e.number(), 1004);
+    EXPECT_NE(e.description().find("SaveAs"), std::string::npos) << e.description();
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_FALSE(wb->saved());
+}
+
+TEST_F(SaveAsTest, FormatByArgumentOrByExtension) {
+  struct Case {
+    const char* name;
+    rt::Variant format;
+    std::string head;  // a zip package or a compound file
+  } cases[] = {
+      {"a.xlsx", {}, "PK\x03\x04"},
+      {"b.xls", rt::Variant(int32_t(xlWorkbookNormal)), "\xD0\xCF\x11\xE0"},
+      {"c.xls", {}, "\xD0\xCF\x11\xE0"},
+      {"d.xlsx", rt::Variant(int32_t(xlOpenXMLWorkbook)), "PK\x03\x04"},
+  };
+  app->set_display_alerts(false);
+  for (const Case& c : cases) {
+    int err = error_of([&] { wb->save_as(file(c.name), c.format); });
+    if (err != 0) {
+      EXPECT_FALSE(fs::exists(file(c.name))) << c.name;
+      continue;  // that writer is not in this build
+    }
+    EXPECT_EQ(head_of(file(c.name)), c.head) << c.name;
+    EXPECT_EQ(wb->name(), c.name);
+    EXPECT_EQ(wb->path(), dir.string());
+    EXPECT_EQ(wb->full_name(), dir.string() + "/" + c.name);
+    EXPECT_TRUE(wb->saved());
+  }
+  EXPECT_EQ(error_of([&] { wb->save_as(file("e.xlsb"), rt::Variant(int32_t(50))); }), 1004);
+  EXPECT_FALSE(fs::exists(file("e.xlsb")));
+}
+
+TEST_F(SaveAsTest, PasswordsAreRefusedAndTheOtherFlagsAccepted) {
+  EXPECT_EQ(error_of([&] { wb->save_as(file("p.xlsx"), {}, "secret"); }), 1004);
+  EXPECT_EQ(error_of([&] { wb->save_as(file("p.xlsx"), {}, "", "secret"); }), 1004);
+  EXPECT_TRUE(fs::is_empty(dir));
+  if (error_of([&] { wb->save_as(file("p.xlsx"), {}, "", "", true, true); }) != 0) {
+    GTEST_SKIP() << "the .xlsx writer is not in this build";
+  }
+  EXPECT_TRUE(fs::exists(file("p.xlsx")));
+}
+
+TEST_F(SaveAsTest, SaveWritesTheNamedFileAgain) {
+  if (error_of([&] { wb->save_as(file("s.xlsx")); }) != 0) {
+    GTEST_SKIP() << "the .xlsx writer is not in this build";
+  }
+  at("A2")->set_value(99.0);
+  EXPECT_FALSE(wb->saved());
+  wb->close(rt::Variant(true));  // saves, then closes
+  Ref<Workbook> back = app->workbooks()->open(file("s.xlsx"));
+  EXPECT_EQ(back->sheets(rt::Variant(int32_t(1)))->range("A2")->value(), rt::Variant(99.0));
+  EXPECT_TRUE(back->saved());
+}
+
+TEST_F(SaveAsTest, TheButtonKeepsItsNameAndVisibilityInAnXlsxFile) {
+  doc::Control button;
+  button.name = "CommandButton1";
+  button.caption = "导入";
+  button.anchor = Rect{2, 8, 3, 9};
+  ws->add_control(button);
+  ws->ole_objects("CommandButton1")->set_visible(false);
+  if (error_of([&] { wb->save_as(file("button.xlsx")); }) != 0) {
+    GTEST_SKIP() << "the .xlsx writer is not in this build";
+  }
+  wb->close(rt::Variant(false));
+  Ref<Workbook> back = app->workbooks()->open(file("button.xlsx"));
+  Ref<Worksheet> s = back->sheets(rt::Variant(int32_t(1)));
+  ASSERT_EQ(s->ole_object_count(), 1);
+  EXPECT_FALSE(s->ole_objects("CommandButton1")->visible());
+  EXPECT_EQ(s->ole_objects("CommandButton1")->caption(), "导入");
+}
+
+TEST_F(SaveAsTest, AFolderThatIsMissingOrAFileInTheWayFails) {
+  EXPECT_EQ(error_of([&] { wb->save_as(file("none/x.xlsx")); }), 1004);
+  fs::create_directories(dir / "sub.xlsx");
+  EXPECT_EQ(error_of([&] { wb->save_as(file("sub.xlsx")); }), 1004);  // a folder of that name
+  EXPECT_EQ(error_of([&] { app->workbooks()->open(file("sub.xlsx")); }), 1004);
+  EXPECT_EQ(wb->name(), "Book1");
+  EXPECT_EQ(wb->path(), "");
 }
 
 }  // namespace

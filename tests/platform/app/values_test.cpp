@@ -93,6 +93,19 @@ TEST_F(AppTest, FormulaOverARangeMovesRelatively) {
   EXPECT_EQ(at("C1")->value(), rt::Variant(30.0));
 }
 
+TEST_F(AppTest, FormulaArrayTakesR1C1TextWhenItIsNoA1Formula) {
+  const char* names[][2] = {{"S01", "张三"}, {"S02", "李四"}, {"S03", "王五"}};
+  for (int r = 0; r < 3; ++r) {
+    ws->cells(r + 1, 1)->set_value(names[r][0]);
+    ws->cells(r + 1, 2)->set_value(names[r][1]);
+  }
+  at("D1")->set_value("S02");
+  at("E1")->set_formula_array("=INDEX(R1C2:R3C2,MATCH(rc[-1],R1C1:R3C1,0))");
+  EXPECT_EQ(at("E1")->value(), rt::Variant("李四"));
+  EXPECT_EQ(at("E1")->formula(), "=INDEX($B$1:$B$3,MATCH(D1,$A$1:$A$3,0))");
+  EXPECT_EQ(testing_support::error_of([&] { at("E2")->set_formula_array("=SUM(("); }), 1004);
+}
+
 TEST_F(AppTest, ABadFormulaFailsAndKeepsTheCell) {
   at("A1")->set_value(1.0);
   EXPECT_EQ(testing_support::error_of([&] { at("A1")->set_formula("=SUM(("); }), 1004);

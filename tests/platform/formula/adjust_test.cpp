@@ -48,6 +48,7 @@ TEST(Adjust, ReferencesFollowShiftedCells) {
       {shift(K::InsertRight, "B2", "B2"), "=SUM(A2:C2)", "=SUM(A2:D2)"},
       {shift(K::InsertRight, "B2", "B2"), "=SUM(B2:C2)", "=SUM(C2:D2)"},
       {shift(K::InsertRight, "B2", "B2"), "=SUM(A1:C2)", "=SUM(A1:C2)"},
+      {shift(K::InsertRight, "B2", "B2"), "=XFD2+SUM(C2:XFD2)", "=#REF!+SUM(D2:XFD2)"},
       {rows(K::InsertDown, 3, 4), "=SUM(A1:A5)+A3+A2", "=SUM(A1:A7)+A5+A2"},
       {rows(K::InsertDown, 3, 4), "=SUM(A:A)", "=SUM(A:A)"},
       {rows(K::DeleteUp, 3, 3), "=SUM(A1:A5)+A4", "=SUM(A1:A4)+A3"},

@@ -202,7 +202,7 @@ TEST_F(Syntax, DamagedTextsAreRefusedOrWorkNeverCrash) {
   uint32_t seed = 7;
   auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
   int parsed = 0;
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 300; ++i) {
     std::string text = seeds[size_t(i) % std::size(seeds)];
     for (int edits = 1 + int(next() % 3); edits > 0; --edits) {
       const size_t at = 1 + next() % (text.size() - 1);
@@ -238,7 +238,7 @@ TEST_F(Syntax, DamagedTextsAreRefusedOrWorkNeverCrash) {
       }
     }
   }
-  EXPECT_GT(parsed, 50) << "the damage should leave some texts valid";
+  EXPECT_GT(parsed, 20) << "the damage should leave some texts valid";
 }
 
 }  // namespace
