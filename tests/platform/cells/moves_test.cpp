@@ -230,3 +230,50 @@ TEST_F(MovesTest, SheetsCopiedFromAnotherBookReferToTheirNewSheets) {
 
 }  // namespace
 }  // namespace tally::cells
+
+namespace tally::cells {
+namespace {
+
+// Deleting several runs of rows at once must leave the book exactly as one
+// shift per run would, lowest run first: cells, and formulas on this sheet and
+// on another that point into, across and below the runs.
+TEST(DeleteRows, ManyRunsAtOnceEqualOneShiftPerRun) {
+  const std::vector<std::pair<int32_t, int32_t>> runs = {{3, 3}, {5, 7}, {10, 10}};
+  auto build = [](Book& b, SheetId& s, SheetId& other) {
+    s = b.add_sheet("登分表");
+    other = b.add_sheet("统计表");
+    for (int32_t r = 1; r <= 12; ++r) b.set_value(s, r, 1, double(r));
+    b.set_formula(s, 12, 2, "=SUM(R1C1:R11C1)", Notation::R1C1);
+    b.set_formula(s, 11, 3, "=R[-1]C1+R[-5]C1", Notation::R1C1);
+    b.set_formula(other, 1, 1, "=登分表!R4C1*登分表!R9C1", Notation::R1C1);
+    b.set_formula(other, 2, 1, "=SUM(登分表!R2C1:R8C1)", Notation::R1C1);
+  };
+  Book once, each;
+  SheetId s1, o1, s2, o2;
+  build(once, s1, o1);
+  build(each, s2, o2);
+  once.delete_rows(s1, runs);
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+    each.shift(formula::Shift{formula::Shift::DeleteUp, s2,
+                              Rect{it->first, 1, it->second, formula::kMaxCols}});
+
+  for (int32_t r = 1; r <= 12; ++r) {
+    for (int32_t c = 1; c <= 3; ++c) {
+      SCOPED_TRACE(testing::Message() << "row " << r << " col " << c);
+      EXPECT_EQ(once.value(s1, r, c), each.value(s2, r, c));
+      EXPECT_EQ(once.formula_text(s1, r, c, Notation::R1C1),
+                each.formula_text(s2, r, c, Notation::R1C1));
+    }
+  }
+  for (int32_t r = 1; r <= 2; ++r) {
+    EXPECT_EQ(once.formula_text(o1, r, 1, Notation::R1C1),
+              each.formula_text(o2, r, 1, Notation::R1C1));
+    EXPECT_EQ(once.value(o1, r, 1), each.value(o2, r, 1));
+  }
+  // Rows 1, 2, 4, 8, 9, 11, 12 remain; the sum follows to row 7.
+  EXPECT_EQ(once.value(s1, 7, 2), Value(1.0 + 2 + 4 + 8 + 9 + 11));
+  EXPECT_EQ(once.value(o1, 1, 1), Value(4.0 * 9));
+}
+
+}  // namespace
+}  // namespace tally::cells
