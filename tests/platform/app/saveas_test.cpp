@@ -62,7 +62,7 @@ TEST_F(SaveAsTest, AnExistingFileIsReplacedSilentlyWithAlertsOff) {
   app->set_display_alerts(false);
   int err = error_of([&] { wb->save_as(path, rt::Variant(int32_t(xlWorkbookNormal))); });
   EXPECT_EQ(fake().prompts[ui::Prompt::ReplaceFile], 0);
-  if (err != 0) GTEST_SKIP() << "the 97-2003 writer is not in this build";
+  ASSERT_EQ(err, 0);
   EXPECT_NE(content(path), "old");
   EXPECT_EQ(wb->name(), "report.xls");
   EXPECT_EQ(wb->path(), dir.string());
@@ -70,9 +70,7 @@ TEST_F(SaveAsTest, AnExistingFileIsReplacedSilentlyWithAlertsOff) {
 
 TEST_F(SaveAsTest, SavedFileOpensAgainAndOpeningTwiceActivates) {
   std::string path = dir.string() + "\\back.xls";  // the macro code's separator
-  if (error_of([&] { wb->save_as(path, rt::Variant(int32_t(xlWorkbookNormal))); }) != 0) {
-    GTEST_SKIP() << "the 97-2003 writer is not in this build";
-  }
+  ASSERT_EQ(error_of([&] { wb->save_as(path, rt::Variant(int32_t(xlWorkbookNormal))); }), 0);
   EXPECT_TRUE(fs::exists(file("back.xls")));
   Ref<Workbook> other = app->workbooks()->add();
   Ref<Workbook> again = app->workbooks()->open(wb->path() + "\\" + wb->name());
@@ -98,9 +96,7 @@ TEST_F(SaveAsTest, WhatTheFileKeeps) {
   at("A1:A3")->format_conditions()->add(xlExpression, {}, "=ROW()=1");
   ws->set_scroll_area("A1:GH4998");
   std::string path = file("keep.xlsx");
-  if (error_of([&] { wb->save_as(path, rt::Variant(int32_t(xlOpenXMLWorkbook))); }) != 0) {
-    GTEST_SKIP() << "the .xlsx writer is not in this build";
-  }
+  ASSERT_EQ(error_of([&] { wb->save_as(path, rt::Variant(int32_t(xlOpenXMLWorkbook))); }), 0);
   wb->close(rt::Variant(false));
   Ref<Workbook> back = app->workbooks()->open(path);
   Ref<Worksheet> s = back->sheets(rt::Variant(int32_t(1)));
@@ -180,6 +176,22 @@ std::string head_of(const std::string& path) {
   return std::string(h, 4);
 }
 
+TEST_F(SaveAsTest, ContentBeyondTheOldFormatsLimitsAsksWhileAlertsAreOn) {
+  at("A70000")->set_value(1.0);
+  std::string path = file("big.xls");
+  fake().answer = false;
+  EXPECT_EQ(error_of([&] { wb->save_as(path, rt::Variant(int32_t(xlWorkbookNormal))); }), 1004);
+  EXPECT_EQ(fake().prompts[ui::Prompt::FormatLimits], 1);
+  EXPECT_FALSE(fs::exists(path));
+
+  fake().answer = true;
+  ASSERT_EQ(error_of([&] { wb->save_as(path, rt::Variant(int32_t(xlWorkbookNormal))); }), 0);
+  EXPECT_EQ(fake().prompts[ui::Prompt::FormatLimits], 2);
+  Ref<Workbook> back = app->workbooks()->open(path);
+  EXPECT_EQ(back->worksheets()->item(rt::Variant(int32_t(1)))->range("A1")->value(),
+            rt::Variant("学号"));
+}
+
 TEST_F(SaveAsTest, SaveOfANeverSavedWorkbookFailsClearly) {
   try {
     wb->save();
@@ -224,16 +236,12 @@ TEST_F(SaveAsTest, PasswordsAreRefusedAndTheOtherFlagsAccepted) {
   EXPECT_EQ(error_of([&] { wb->save_as(file("p.xlsx"), {}, "secret"); }), 1004);
   EXPECT_EQ(error_of([&] { wb->save_as(file("p.xlsx"), {}, "", "secret"); }), 1004);
   EXPECT_TRUE(fs::is_empty(dir));
-  if (error_of([&] { wb->save_as(file("p.xlsx"), {}, "", "", true, true); }) != 0) {
-    GTEST_SKIP() << "the .xlsx writer is not in this build";
-  }
+  ASSERT_EQ(error_of([&] { wb->save_as(file("p.xlsx"), {}, "", "", true, true); }), 0);
   EXPECT_TRUE(fs::exists(file("p.xlsx")));
 }
 
 TEST_F(SaveAsTest, SaveWritesTheNamedFileAgain) {
-  if (error_of([&] { wb->save_as(file("s.xlsx")); }) != 0) {
-    GTEST_SKIP() << "the .xlsx writer is not in this build";
-  }
+  ASSERT_EQ(error_of([&] { wb->save_as(file("s.xlsx")); }), 0);
   at("A2")->set_value(99.0);
   EXPECT_FALSE(wb->saved());
   wb->close(rt::Variant(true));  // saves, then closes
@@ -249,9 +257,7 @@ TEST_F(SaveAsTest, TheButtonKeepsItsNameAndVisibilityInAnXlsxFile) {
   button.anchor = Rect{2, 8, 3, 9};
   ws->add_control(button);
   ws->ole_objects("CommandButton1")->set_visible(false);
-  if (error_of([&] { wb->save_as(file("button.xlsx")); }) != 0) {
-    GTEST_SKIP() << "the .xlsx writer is not in this build";
-  }
+  ASSERT_EQ(error_of([&] { wb->save_as(file("button.xlsx")); }), 0);
   wb->close(rt::Variant(false));
   Ref<Workbook> back = app->workbooks()->open(file("button.xlsx"));
   Ref<Worksheet> s = back->sheets(rt::Variant(int32_t(1)));
