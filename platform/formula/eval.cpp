@@ -305,16 +305,16 @@ Operand Evaluator::binary(const Node& n, bool array_ctx) {
 }
 
 Operand Evaluator::call(const Node& n, bool array_ctx) {
-  const FunctionSpec* spec = find_function(n.text);
-  if (!spec) return Value(CellError::Name);
-  if (spec->impl == fn_sumproduct && n.args.size() == 1)
+  const FunctionSpec* fn_info = find_function(n.text);
+  if (!fn_info) return Value(CellError::Name);
+  if (fn_info->impl == fn_sumproduct && n.args.size() == 1)
     if (auto counted = count_products(*this, n.args[0])) return number_result(*counted);
   std::vector<Operand> args;
   args.reserve(n.args.size());
   bool lifted = false;
   for (size_t i = 0; i < n.args.size(); ++i) {
     const Node& a = n.args[i];
-    switch (spec->param(i)) {
+    switch (fn_info->param(i)) {
       case Param::Value:
         args.push_back(settle(eval(a, array_ctx), array_ctx));
         lifted = lifted || is_array(args.back());
@@ -339,15 +339,15 @@ Operand Evaluator::call(const Node& n, bool array_ctx) {
   }
   if (!lifted) {
     for (size_t i = 0; i < args.size(); ++i)
-      if (spec->param(i) == Param::Value && is_error(std::get<Value>(args[i]))) return args[i];
+      if (fn_info->param(i) == Param::Value && is_error(std::get<Value>(args[i]))) return args[i];
     Call c{*this, args};
-    return spec->impl(c);
+    return fn_info->impl(c);
   }
   // An array where one value belongs: one call per element, the results
   // making an array of the arguments' common shape.
   Shape s{1, 1};
   for (size_t i = 0; i < args.size(); ++i)
-    if (spec->param(i) == Param::Value) s = broadcast(s, shape_of(args[i]));
+    if (fn_info->param(i) == Param::Value) s = broadcast(s, shape_of(args[i]));
   if (int64_t(s.rows) * s.cols > kMaxArrayElements) return Value(CellError::Num);
   std::vector<Value> out;
   out.reserve(size_t(s.rows) * size_t(s.cols));
@@ -356,7 +356,7 @@ Operand Evaluator::call(const Node& n, bool array_ctx) {
     for (int32_t c = 0; c < s.cols; ++c) {
       std::optional<Value> err;
       for (size_t i = 0; i < args.size(); ++i) {
-        if (spec->param(i) != Param::Value) {
+        if (fn_info->param(i) != Param::Value) {
           one[i] = args[i];
           continue;
         }
@@ -369,7 +369,7 @@ Operand Evaluator::call(const Node& n, bool array_ctx) {
         continue;
       }
       Call call{*this, one};
-      out.push_back(scalar(spec->impl(call)));
+      out.push_back(scalar(fn_info->impl(call)));
     }
   }
   return Grid::of(std::move(out), s.rows, s.cols);

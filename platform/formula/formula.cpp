@@ -26,13 +26,13 @@ void bad_formula(std::string_view text, std::string_view why) {
 Formula::Formula(Node root) : root_(std::move(root)) {
   detail::walk(root_, [&](const Node& n) {
     if (n.kind != NodeKind::Call) return;
-    if (const auto* spec = detail::find_function(n.text))
-      if (spec->flags & detail::kVolatile) volatile_ = true;
+    if (const auto* fn_info = detail::find_function(n.text))
+      if (fn_info->flags & detail::kVolatile) volatile_ = true;
   });
   const Node* top = &root_;
   while (top->kind == NodeKind::Paren || top->kind == NodeKind::Plus) top = &top->args[0];
   if (top->kind == NodeKind::Call)
-    if (const auto* spec = detail::find_function(top->text)) date_ = (spec->flags & detail::kDate);
+    if (const auto* fn_info = detail::find_function(top->text)) date_ = (fn_info->flags & detail::kDate);
 }
 
 const Node& root(const Formula& f) { return f.root(); }

@@ -355,10 +355,10 @@ class Parser {
         break;
       }
     }
-    if (const auto* spec = detail::find_function(name)) {
+    if (const auto* fn_info = detail::find_function(name)) {
       const auto count = int(n.args.size());
-      if (count < spec->min_args) fail("too few arguments to " + name);
-      if (count > spec->max_args) fail("too many arguments to " + name);
+      if (count < fn_info->min_args) fail("too few arguments to " + name);
+      if (count > fn_info->max_args) fail("too many arguments to " + name);
     }
     return n;
   }
