@@ -1,5 +1,7 @@
 #include "platform/runtime/text.h"
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
@@ -131,7 +133,32 @@ int compare_binary(std::string_view a, std::string_view b) {
   return 0;  // equal apart from how ill-formed bytes were spelt
 }
 
+namespace {
+
+bool is_ascii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+unsigned char lower_ascii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+}  // namespace
+
 int compare_nocase(std::string_view a, std::string_view b) {
+  if (a == b) return 0;
+  // Folding leaves ASCII as ASCII and only lowers A-Z, so pure-ASCII texts
+  // compare by their lowered bytes without building two ICU strings: the
+  // formulas of a score sheet compare such texts hundreds of thousands of
+  // times in one run.
+  if (is_ascii(a) && is_ascii(b)) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+      unsigned char ca = lower_ascii(a[i]), cb = lower_ascii(b[i]);
+      if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  }
   return unicode(a).caseCompare(unicode(b), U_FOLD_CASE_DEFAULT);
 }
 

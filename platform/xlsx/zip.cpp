@@ -110,10 +110,14 @@ void ZipWriter::add(const std::string& part, std::string bytes) {
   held_.push_back(std::make_unique<std::string>(std::move(bytes)));
   const std::string& data = *held_.back();
   zip_source_t* src = zip_source_buffer(impl_->archive, data.data(), data.size(), 0);
-  if (!src || zip_file_add(impl_->archive, part.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
+  zip_int64_t index = src ? zip_file_add(impl_->archive, part.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
+  if (index < 0) {
     if (src) zip_source_free(src);
     rt::raise_app("Cannot save '" + path_ + "': " + zip_strerror(impl_->archive));
   }
+  // The library's default is the slowest deflate level; level 1 writes a
+  // score sheet several times faster for a file about a quarter larger.
+  zip_set_file_compression(impl_->archive, index, ZIP_CM_DEFLATE, 1);
 }
 
 void ZipWriter::close() {

@@ -127,6 +127,20 @@ TEST(Text, NamesCompareWithoutCase) {
   };
   for (const auto& c : cases) EXPECT_EQ(equals_nocase(c.a, c.b), c.equal) << c.a << " " << c.b;
   EXPECT_LT(compare_nocase("apple", "BANANA"), 0);
+  // Order of folded texts: "[" (0x5B) sorts before "A" because "A" folds to
+  // "a" (0x61); a shorter text before its own extension; ASCII before Chinese.
+  struct Order {
+    const char* a;
+    const char* b;
+    int sign;
+  } orders[] = {
+      {"[", "A", -1}, {"_", "z", -1}, {"Zeta", "alpha", 1}, {"ab", "ABC", -1},
+      {"ABC", "ab", 1}, {"S01", "s01", 0}, {"z", "语文", -1}, {"Ärger", "ärger", 0},
+  };
+  for (const auto& o : orders) {
+    int c = compare_nocase(o.a, o.b);
+    EXPECT_EQ((c > 0) - (c < 0), o.sign) << o.a << " vs " << o.b;
+  }
   EXPECT_EQ(fold_case("ABC语文"), "abc语文");
   EXPECT_EQ(fold_case("She1"), fold_case("SHE1"));
 }
