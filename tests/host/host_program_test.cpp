@@ -2,83 +2,18 @@
 // folder with a registry store of its own and nobody at the terminal. Files
 // it writes are read back both by tally show and by openpyxl, a reader that
 // shares no code with it.
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
+#include "tests/host/program_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace tally::host_test;
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string lib_dir() {
-  const char* d = std::getenv("TALLY_LIB_DIR");
-  return d && *d ? d : TALLY_BINARY_DIR "/lib";
-}
-
-class HostProgram : public ::testing::Test {
+class HostProgram : public ProgramTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tally-program-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  // tally ARGS in the scratch folder, stdin from /dev/null.
-  Outcome tally(const std::string& args) const {
-    std::string cmd =
-        "cd " + quoted(dir_.string()) + " && TALLY_REGISTRY=" + quoted(path("registry")) +
-        " TALLY_LIB_DIR=" + quoted(lib_dir()) + " " + quoted(TALLY_BINARY_DIR "/bin/tally") + " " +
-        args + " >" + quoted(path("run.out")) + " 2>" + quoted(path("run.err")) + " </dev/null";
-    Outcome r;
-    int w = std::system(cmd.c_str());
-    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-    r.out = read("run.out");
-    r.err = read("run.err");
-    return r;
-  }
-
-  // A Python script run in the scratch folder; its standard output.
-  std::string python(const std::string& script) const {
-    write("script.py", script);
-    std::string cmd = "cd " + quoted(dir_.string()) + " && /usr/bin/python3 script.py >py.out 2>&1";
-    int w = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0) << read("py.out");
-    return read("py.out");
-  }
-
   // Whether a library's entry method is still a "not implemented" stub.
   static bool stubbed(const std::string& stubs_file, const std::string& method) {
     std::ifstream in(std::string(TALLY_SOURCE_DIR) + "/" + stubs_file);
@@ -86,8 +21,6 @@ class HostProgram : public ::testing::Test {
     s << in.rdbuf();
     return s.str().find("not_implemented(\"" + method + "\")") != std::string::npos;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(HostProgram, FailuresNameTheirErrorAndExitNonZero) {
