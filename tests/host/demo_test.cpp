@@ -1,7 +1,9 @@
 // tally demo as a person runs it: a process of its own with a registry store
 // of its own. The files it leaves are read back by xlrd, which shares no code
 // with the program.
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/host/program_fixture.h"
@@ -12,6 +14,12 @@ using namespace tally::host_test;
 
 class Demo : public ProgramTest {
  protected:
+  static std::string read_source(const std::string& name) {
+    std::ifstream in(std::string(TALLY_SOURCE_DIR) + "/" + name);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
   std::set<std::string> files_with(const fs::path& folder, const std::string& ext) const {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(folder))
@@ -25,6 +33,15 @@ for name in sys.argv[1:]:
     book = xlrd.open_workbook(name)
     score, stats = book.sheet_by_index(0), book.sheet_by_index(1)
     print(book.sheet_names(), score.nrows <= 4999, score.ncols <= 17, stats.cell_value(0, 0))
+)";
+
+// Per sheet of the saved class workbook: its name, how many cells hold a
+// formula, and A1.
+const char* kFrozenCheck = R"(import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+for ws in book.worksheets:
+    formulas = sum(1 for row in ws.iter_rows() for c in row if c.data_type == 'f')
+    print(ws.title, formulas, ws['A1'].value)
 )";
 
 TEST_F(Demo, LeavesThreeClassWorkbooksAndTheirReports) {
@@ -52,6 +69,16 @@ TEST_F(Demo, LeavesThreeClassWorkbooksAndTheirReports) {
   for (const std::string& r : reports)
     expected += "['登分表', '统计表'] True True " + r.substr(0, r.size() - 4) + "\n";
   EXPECT_EQ(python(kReportCheck, args), expected);
+
+  // Every block's figures, recomputed from the report's own score sheet.
+  const std::string titles = "语文 数学 英语 政治 历史 地理 物理 化学 生物 文综 理综 总分";
+  EXPECT_EQ(python(read_source("tests/host/report_figures.py"), args),
+            titles + " | figures agree\n" + titles + " | figures agree\n" + titles +
+                " | figures agree\n");
+
+  // The run saved the class workbook after both sheets were frozen to values.
+  EXPECT_EQ(python(kFrozenCheck, " " + quoted((folder / "class-101.xlsx").string())),
+            "登分表 0 学号\n统计表 0 " + prefix + "101班成绩统计表\n");
 }
 
 // Without DIR the demo makes a fresh folder and never writes into an old one.
