@@ -1,7 +1,7 @@
 #pragma once
 // The class statistics class: its public members are what the host's macro
 // code calls. Each method's body lives in this folder, one file per group of
-// methods; tallycalc_stubs.cpp holds those not built yet.
+// methods.
 #include <cstdint>
 
 #include "platform/runtime/passover.h"

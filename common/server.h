@@ -1,7 +1,6 @@
 #pragma once
 // What every deliverable has in common beyond its own class: the server it
-// hands its four entry points to, the binding to the running application,
-// and the error of a method that is not there yet.
+// hands its four entry points to and the binding to the running application.
 #include <string_view>
 
 #include "platform/com/server.h"
@@ -18,9 +17,5 @@ inline constexpr std::string_view kApplicationClass = "excel.application";
 // Attaches to the application that is already running (never starts one):
 // error 429 when none runs.
 rt::Ref<rt::Object> bind_running_excel();
-
-// Raises error 445 for a public method whose body is not built, naming it,
-// so a caller can never take the missing work for done work.
-[[noreturn]] void not_implemented(std::string_view member);
 
 }  // namespace tally::common

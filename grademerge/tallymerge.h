@@ -1,7 +1,6 @@
 #pragma once
 // The grade merge class: `CommandButton1_Click` imports one class report per
-// click. Method bodies live in this folder, one file per group of methods;
-// tallymerge_stubs.cpp holds those not built yet.
+// click. Method bodies live in this folder, one file per group of methods.
 #include <string>
 
 #include "platform/runtime/variant.h"

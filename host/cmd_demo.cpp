@@ -1,7 +1,9 @@
 // `tally demo [DIR]`: a class workbook's whole life with the built-in sample,
 // three classes over: new, set-up from an answers file, the scores typed,
-// the statistics run and its class report. Every step runs the command a
-// person would run, so the demo goes through what they use and nothing else.
+// the statistics run and its class report; then the grade workbook, set up
+// by the grade group, takes the three reports in, one click each, and
+// exports the grade report. Every step runs the command a person would run,
+// so the demo goes through what they use and nothing else.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -158,11 +160,26 @@ int run_demo(Context& ctx, std::span<const std::string> args) {
     made.emplace_back(book, folder.written(".xls"));
   }
 
+  ctx.out << "\n== the grade ==\n";
+  const fs::path grade = dir / "grade.xlsx";
+  const fs::path grade_answers = dir / "demo-grade-answers.txt";
+  write_file(grade_answers, demo_grade_answers());
+  run_command(ctx, "new", {grade.string()});
+  run_command(ctx, "setup", {grade.string(), "--answers", grade_answers.string()});
+  std::vector<std::string> import_args{grade.string()};
+  for (const auto& made_class : made)
+    for (const fs::path& r : made_class.second) import_args.push_back(r.string());
+  FolderSnapshot folder(dir);
+  run_command(ctx, "import", import_args);
+  const std::vector<fs::path> grade_reports = folder.written(".xls");
+
   ctx.out << "\nfiles:\n";
   for (const auto& [book, reports] : made) {
     ctx.out << "  class workbook: " << book.string() << '\n';
     for (const fs::path& r : reports) ctx.out << "  class report:   " << r.string() << '\n';
   }
+  ctx.out << "  grade workbook: " << grade.string() << '\n';
+  for (const fs::path& r : grade_reports) ctx.out << "  grade report:   " << r.string() << '\n';
   const fs::path first = made.front().first;
   if (std::optional<std::string> block = last_block(first)) {
     ctx.out << "\nthe totals block of " << first.filename().string() << ", sheet 统计表:\n";

@@ -60,18 +60,20 @@ std::string scores_csv(int c) {
   return csv;
 }
 
+// UserForm1: the exam every workbook of the demo shares.
+constexpr const char* kExamAnswers =
+    "set UserForm1.TextBox1 第一中学\n"
+    "set UserForm1.TextBox2 2026\n"
+    "set UserForm1.TextBox3 期末考试\n"
+    "select UserForm1.OptionButton2\n"
+    "select UserForm1.OptionButton3\n"
+    "set UserForm1.TextBox4 2027-01-19\n"
+    "set UserForm1.TextBox5 2027-01-21\n";
+
 // UserForm1 (the exam), then the head-teacher path: every one of the nine
 // subjects ticked with its teacher, and both comprehensive columns chosen.
 std::string answers(int c) {
-  std::string a =
-      "set UserForm1.TextBox1 第一中学\n"
-      "set UserForm1.TextBox2 2026\n"
-      "set UserForm1.TextBox3 期末考试\n"
-      "select UserForm1.OptionButton2\n"
-      "select UserForm1.OptionButton3\n"
-      "set UserForm1.TextBox4 2027-01-19\n"
-      "set UserForm1.TextBox5 2027-01-21\n"
-      "click UserForm1.CommandButton1\n";
+  std::string a = std::string(kExamAnswers) + "click UserForm1.CommandButton1\n";
   // Head teachers take even places in the table, subject teachers odd ones,
   // so nobody in a class holds two posts.
   a += "set UserForm2.TextBox1 " + std::string(family(c * 6)) + "老师\n";
@@ -89,9 +91,22 @@ std::string answers(int c) {
 
 }  // namespace
 
+std::string demo_grade_answers() {
+  // 语文 数学 英语 are ticked on the grade form already.
+  std::string a = std::string(kExamAnswers) + "click UserForm1.CommandButton2\n" +
+                  "set UserForm3.TextBox1 " + std::to_string(kDemoClasses) + "\n";
+  for (int box = 4; box <= kSubjects; ++box)
+    a += "tick UserForm3.CheckBox" + std::to_string(box) + "\n";
+  return a +
+         "select UserForm3.OptionButton1\n"
+         "select UserForm5.OptionButton1\n"
+         "click UserForm5.CommandButton1\n"
+         "click UserForm3.CommandButton2\n";
+}
+
 std::vector<DemoClass> demo_classes() {
   std::vector<DemoClass> classes;
-  for (int c = 1; c <= 3; ++c) {
+  for (int c = 1; c <= kDemoClasses; ++c) {
     const std::string label = "10" + std::to_string(c);
     classes.push_back({label, "class-" + label + ".xlsx", answers(c), scores_csv(c)});
   }

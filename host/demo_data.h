@@ -1,7 +1,8 @@
 #pragma once
 // The sample the demo runs: three classes of one grade, each with its own
 // head teacher and subject teachers, and about fifty students whose names
-// and scores come from fixed tables, so every run writes the same files.
+// and scores come from fixed tables, so every run writes the same files;
+// then the grade workbook their reports are merged into.
 #include <string>
 #include <vector>
 
@@ -15,7 +16,13 @@ struct DemoClass {
 };
 
 inline constexpr int kDemoStudents = 50;
+inline constexpr int kDemoClasses = 3;
 
 std::vector<DemoClass> demo_classes();
+
+// The grade group's set-up of the grade workbook the three class reports go
+// into: the same exam, the three classes, the same subjects and both
+// comprehensive columns, so the reports' columns line up with its own.
+std::string demo_grade_answers();
 
 }  // namespace tally::host

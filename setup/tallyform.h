@@ -1,6 +1,6 @@
 #pragma once
 // The set-up class: `ksl` opens the set-up forms. Method bodies live in this
-// folder, one file per group; tallyform_stubs.cpp holds those not built yet.
+// folder, one file per group.
 #include "platform/runtime/variant.h"
 
 namespace tally::setup {

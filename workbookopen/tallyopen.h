@@ -1,7 +1,6 @@
 #pragma once
 // The workbook-opening class: `Workbook_Open` runs when a workbook opens.
-// Method bodies live in this folder, one file per group; tallyopen_stubs.cpp
-// holds those not built yet.
+// Method bodies live in this folder, one file per group.
 #include "platform/runtime/variant.h"
 
 namespace tally::workbookopen {

@@ -9,24 +9,7 @@
 #include "platform/com/client.h"
 #include "platform/com/registry.h"
 #include "platform/runtime/error.h"
-
-namespace tally::rt {
-
-void PrintTo(const Variant& v, std::ostream* os) {
-  if (v.is_error()) {
-    *os << cell_error_text(v.as_error());
-  } else if (v.is_string()) {
-    *os << '"' << v.as_string() << '"';
-  } else if (v.is_empty()) {
-    *os << "Empty";
-  } else if (v.is_number()) {
-    *os << v.number();
-  } else {
-    *os << "(type " << static_cast<int>(v.type()) << ")";
-  }
-}
-
-}  // namespace tally::rt
+#include "tests/support/lib_dir.h"
 
 namespace tally::classstats::testing {
 
@@ -34,10 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path lib_dir() {
-  const char* d = std::getenv("TALLY_LIB_DIR");
-  return d && *d ? d : TALLY_BINARY_DIR "/lib";
-}
+using testing_support::lib_dir;
 
 void put(const rt::Ref<app::Range>& cell, const rt::Variant& v) {
   if (v.is_string() && !v.as_string().empty() && v.as_string()[0] == '=') {

@@ -16,11 +16,7 @@
 #include "platform/com/dispatch.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/user_interface.h"
-
-namespace tally::rt {
-// Cell values in failure messages.
-void PrintTo(const Variant& v, std::ostream* os);
-}  // namespace tally::rt
+#include "tests/support/variant_print.h"
 
 namespace tally::classstats::testing {
 

@@ -19,13 +19,9 @@
 #include "platform/com/registry.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/scripted.h"
+#include "tests/support/lib_dir.h"
 
 namespace tally::testing_support {
-
-inline std::filesystem::path lib_dir() {
-  const char* d = std::getenv("TALLY_LIB_DIR");
-  return d && *d ? d : TALLY_BINARY_DIR "/lib";
-}
 
 class ServerTest : public ::testing::Test {
  protected:

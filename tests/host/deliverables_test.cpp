@@ -6,14 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/com/activation.h"
 #include "platform/com/client.h"
 #include "platform/com/registry.h"
 #include "platform/runtime/error.h"
+#include "tests/support/lib_dir.h"
 
 namespace tally::com {
 namespace {
@@ -75,10 +74,7 @@ const ClassCase kClasses[] = {
     {"Tallyopen2", "Tallyopen22", "XLAPP", "1.0", &kOpen},
 };
 
-std::filesystem::path lib_dir() {
-  const char* d = std::getenv("TALLY_LIB_DIR");
-  return d && *d ? d : TALLY_BINARY_DIR "/lib";
-}
+using testing_support::lib_dir;
 
 std::string lib_file(const ClassCase& c) {
   return std::filesystem::canonical(lib_dir() / (std::string(c.library) + ".so")).string();
@@ -217,26 +213,7 @@ TEST_F(Deliverables, ChineseNamesAreStoredInGbk) {
   }
 }
 
-// Whether a method of the class is still a "not implemented" stub: only
-// those answer a bare call with error 445 (a built one would do its work).
-bool stubbed(const ClassCase& c, std::string_view method) {
-  static const std::pair<std::string_view, const char*> kStubs[] = {
-      {"Tallyform", "setup/tallyform_stubs.cpp"},
-      {"Tallycalc", "classstats/tallycalc_stubs.cpp"},
-      {"Tallymerge", "grademerge/tallymerge_stubs.cpp"},
-      {"Tallyopen", "workbookopen/tallyopen_stubs.cpp"}};
-  for (const auto& [prefix, file] : kStubs) {
-    if (!std::string_view(c.library).starts_with(prefix)) continue;
-    std::ifstream in(std::string(TALLY_SOURCE_DIR) + "/" + file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str().find("not_implemented(\"" + std::string(method) + "\")") !=
-           std::string::npos;
-  }
-  return false;
-}
-
-TEST_F(Deliverables, EveryMethodAnswersByNameAndByIdStubsWithNotImplemented) {
+TEST_F(Deliverables, EveryMethodAnswersByNameAndById) {
   for (const ClassCase& c : kClasses) {
     rt::Ref<IDispatch> obj = create_object(c.prog_id());
     for (const Method& m : *c.methods) {
@@ -246,19 +223,6 @@ TEST_F(Deliverables, EveryMethodAnswersByNameAndByIdStubsWithNotImplemented) {
       for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       for (const std::string& name : {std::string(m.name), upper, lower})
         EXPECT_EQ(id_of(*obj, name), m.id) << name;
-      if (!stubbed(c, m.name)) continue;
-
-      rt::Variant path("/tmp/*.xls");
-      DispParams params;
-      if (std::string_view(m.name) == "fileexist") params.args.push_back(ComVariant::by_ref(path));
-      ExcepInfo excep;
-      ComVariant result;
-      ASSERT_EQ(obj->invoke(m.id, 1033, DISPATCH_METHOD, params, &result, &excep, nullptr),
-                DISP_E_EXCEPTION);
-      EXPECT_EQ(excep.scode, hr(0x800A01BD));  // error 445
-      EXPECT_EQ(excep.source, c.prog_id());
-      EXPECT_EQ(excep.description, std::string("the method ") + m.name + " is not implemented yet");
-      EXPECT_EQ(path, rt::Variant("/tmp/*.xls"));
     }
   }
 }

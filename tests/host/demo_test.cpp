@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/host/program_fixture.h"
 
@@ -44,21 +45,27 @@ for ws in book.worksheets:
     print(ws.title, formulas, ws['A1'].value)
 )";
 
-TEST_F(Demo, LeavesThreeClassWorkbooksAndTheirReports) {
+TEST_F(Demo, LeavesThreeClassesAndTheirGrade) {
   const Outcome run = tally("demo out");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string& out = run.out;
   const fs::path folder = dir_ / "out";
-  EXPECT_EQ(files_with(folder, ".xlsx"),
-            (std::set<std::string>{"class-101.xlsx", "class-102.xlsx", "class-103.xlsx"}));
+  EXPECT_EQ(files_with(folder, ".xlsx"), (std::set<std::string>{"class-101.xlsx", "class-102.xlsx",
+                                                                "class-103.xlsx", "grade.xlsx"}));
   const std::string prefix = "第一中学2026年秋季学期高一年级期末考试";
-  const std::set<std::string> reports = {prefix + "101班成绩统计表.xls",
-                                         prefix + "102班成绩统计表.xls",
-                                         prefix + "103班成绩统计表.xls"};
-  EXPECT_EQ(files_with(folder, ".xls"), reports);
+  const std::vector<std::string> reports = {prefix + "101班成绩统计表.xls",
+                                            prefix + "102班成绩统计表.xls",
+                                            prefix + "103班成绩统计表.xls"};
+  const std::string grade_report = prefix + "成绩统计表.xls";
+  std::set<std::string> all(reports.begin(), reports.end());
+  all.insert(grade_report);
+  EXPECT_EQ(files_with(folder, ".xls"), all);
   for (const std::string& r : reports)
     EXPECT_NE(out.find("class report:   " + (folder / r).string() + "\n"), std::string::npos)
         << out;
+  EXPECT_NE(out.find("grade report:   " + (folder / grade_report).string() + "\n"),
+            std::string::npos)
+      << out;
   // The first class's totals block: its title row, 49 who sat (one absent).
   EXPECT_NE(out.find("总分    最高可到："), std::string::npos) << out;
   EXPECT_NE(out.find("实考人数"), std::string::npos) << out;
@@ -69,12 +76,17 @@ TEST_F(Demo, LeavesThreeClassWorkbooksAndTheirReports) {
   for (const std::string& r : reports)
     expected += "['登分表', '统计表'] True True " + r.substr(0, r.size() - 4) + "\n";
   EXPECT_EQ(python(kReportCheck, args), expected);
+  const std::string grade_arg = " " + quoted((folder / grade_report).string());
+  EXPECT_EQ(python(kReportCheck, grade_arg),
+            "['登分表', '统计表', '教师表', '101', '102', '103'] True True " + prefix +
+                "成绩统计表\n");
 
-  // Every block's figures, recomputed from the report's own score sheet.
+  // Every block's figures, recomputed from the report's own score sheet: a
+  // class's figures in the class reports, the whole grade's in the grade's.
   const std::string titles = "语文 数学 英语 政治 历史 地理 物理 化学 生物 文综 理综 总分";
-  EXPECT_EQ(python(read_source("tests/host/report_figures.py"), args),
-            titles + " | figures agree\n" + titles + " | figures agree\n" + titles +
-                " | figures agree\n");
+  std::string agree;
+  for (int i = 0; i < 4; ++i) agree += titles + " | figures agree\n";
+  EXPECT_EQ(python(read_source("tests/host/report_figures.py"), args + grade_arg), agree);
 
   // The run saved the class workbook after both sheets were frozen to values.
   EXPECT_EQ(python(kFrozenCheck, " " + quoted((folder / "class-101.xlsx").string())),
@@ -87,7 +99,7 @@ TEST_F(Demo, DefaultFolderIsFresh) {
   const Outcome run = tally("demo");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::is_empty(dir_ / "tally-demo-1"));
-  EXPECT_EQ(files_with(dir_ / "tally-demo-2", ".xls").size(), 3u);
+  EXPECT_EQ(files_with(dir_ / "tally-demo-2", ".xls").size(), 4u);
   EXPECT_NE(run.out.find("demo folder: " + path("tally-demo-2") + "\n"), std::string::npos);
 }
 

@@ -4,24 +4,13 @@
 // shares no code with it.
 #include "tests/host/program_fixture.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using namespace tally::host_test;
 
-class HostProgram : public ProgramTest {
- protected:
-  // Whether a library's entry method is still a "not implemented" stub.
-  static bool stubbed(const std::string& stubs_file, const std::string& method) {
-    std::ifstream in(std::string(TALLY_SOURCE_DIR) + "/" + stubs_file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str().find("not_implemented(\"" + method + "\")") != std::string::npos;
-  }
-};
+class HostProgram : public ProgramTest {};
 
 TEST_F(HostProgram, FailuresNameTheirErrorAndExitNonZero) {
   ASSERT_EQ(tally("new book.xlsx").status, 0);
@@ -78,40 +67,6 @@ TEST_F(HostProgram, FailuresNameTheirErrorAndExitNonZero) {
   EXPECT_NE(tally("type book.xlsx broken.csv --formulas")
                 .err.find("): CSV record 1, field 2 into 登分表!B2: "),
             std::string::npos);
-}
-
-TEST_F(HostProgram, EntryMethodNotBuiltYetIsReportedAsError445) {
-  struct Case {
-    const char* stubs;
-    const char* method;
-    const char* args;
-    const char* prog_id;
-  } cases[] = {
-      {"setup/tallyform_stubs.cpp", "ksl", "setup book.xlsx", "Tallyform3.Tallyform33"},
-      {"classstats/tallycalc_stubs.cpp", "she1", "calc book.xlsx", "Tallycalc3.Tallycalc33"},
-      {"grademerge/tallymerge_stubs.cpp", "CommandButton1_Click", "import book.xlsx 101.xls",
-       "Tallymerge3.Tallymerge33"},
-      {"grademerge/tallymerge_stubs.cpp", "CommandButton1_Click",
-       "import book.xlsx 101.xls --edition 1", "Tallymerge.Tallymerge1"},
-      {"grademerge/tallymerge_stubs.cpp", "CommandButton1_Click",
-       "import --edition 2 book.xlsx 101.xls", "Tallymerge2.Tallymerge22"},
-      {"workbookopen/tallyopen_stubs.cpp", "Workbook_Open", "open book.xlsx",
-       "Tallyopen3.Tallyopen33"},
-  };
-  ASSERT_EQ(tally("new book.xlsx").status, 0);
-  const std::string book = read("book.xlsx");
-  int checked = 0;
-  for (const Case& c : cases) {
-    if (!stubbed(c.stubs, c.method)) continue;
-    SCOPED_TRACE(c.args);
-    Outcome r = tally(c.args);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string("tally: error 445 (") + c.prog_id + "): the method " + c.method +
-                         " is not implemented yet\n");
-    EXPECT_EQ(read("book.xlsx"), book);
-    ++checked;
-  }
-  if (checked == 0) GTEST_SKIP() << "every entry method is built";
 }
 
 TEST_F(HostProgram, NewBookHasTheScoreSheetAndTheImportButton) {
@@ -248,8 +203,6 @@ wb.save("py.xlsx")
 }
 
 TEST_F(HostProgram, OpenRunsOnlyTheOpeningStepAndSavesNothing) {
-  if (stubbed("workbookopen/tallyopen_stubs.cpp", "Workbook_Open"))
-    GTEST_SKIP() << "Workbook_Open is not built yet";
   ASSERT_EQ(tally("new book.xlsx").status, 0);
   const std::string book = read("book.xlsx");
   Outcome r = tally("open book.xlsx");
@@ -350,9 +303,6 @@ class HostFlow : public HostProgram {
 // time replaces the report it wrote (the replace prompt takes its default
 // Yes), and the import is refused because the set-up hid the ImportButton.
 TEST_F(HostFlow, ClassWorkbookThroughSetupTypeAndCalc) {
-  if (stubbed("setup/tallyform_stubs.cpp", "ksl") ||
-      stubbed("classstats/tallycalc_stubs.cpp", "she1"))
-    GTEST_SKIP() << "the set-up or the statistics run is not built yet";
   make_class_report();
   const std::string report = path(kClassReport);
   Outcome second = tally("calc class.xlsx");
@@ -381,10 +331,6 @@ TEST_F(HostFlow, ClassWorkbookThroughSetupTypeAndCalc) {
 // dialog with the report, saves the grade workbook and names the grade
 // report; a further import finds the button hidden.
 TEST_F(HostFlow, GradeWorkbookImportsItsOneClass) {
-  if (stubbed("setup/tallyform_stubs.cpp", "ksl") ||
-      stubbed("classstats/tallycalc_stubs.cpp", "she1") ||
-      stubbed("grademerge/tallymerge_stubs.cpp", "CommandButton1_Click"))
-    GTEST_SKIP() << "the set-up, the statistics run or the grade import is not built yet";
   make_class_report();
   write("grade-answers.txt", std::string(kExamAnswers) + kGradeAnswers);
   ASSERT_EQ(tally("new grade.xlsx").status, 0);

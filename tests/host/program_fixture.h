@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/lib_dir.h"
+
 namespace tally::host_test {
 
 namespace fs = std::filesystem;
@@ -27,10 +29,7 @@ inline std::string quoted(const std::string& s) {
   return q + "'";
 }
 
-inline std::string lib_dir() {
-  const char* d = std::getenv("TALLY_LIB_DIR");
-  return d && *d ? d : TALLY_BINARY_DIR "/lib";
-}
+using testing_support::lib_dir;
 
 class ProgramTest : public ::testing::Test {
  protected:

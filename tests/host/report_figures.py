@@ -1,8 +1,11 @@
-"""Recomputes every class statistics block of a class report from the
+"""Recomputes the statistics blocks of a class or grade report from the
 report's own score sheet and prints the blocks whose figures differ.
 
 Reads with xlrd only, so nothing of the program's engine takes part. One
-line per report: its block titles, then "figures agree" or what differs.
+line per report: its block titles, then "figures agree" or what differs. A
+class report's blocks are five rows with the class figures in B to I; a grade
+report's blocks hold a three-row slot per class and then the whole grade's
+figures in C to J, which are checked here.
 """
 import sys
 
@@ -25,43 +28,71 @@ def band_count(heading, values):
     return sum(1 for v in values if low <= v <= high)
 
 
-def figures_of(column, students):
-    """Participants .. name of the worst, as the block's figures row holds them."""
-    scored = [(v, name) for v, name in ((s[column], s[1]) for s in students)
-              if isinstance(v, float)]
-    values = [v for v, _ in scored]
-    best, worst = max(values), min(values)
-    return values, [float(len(values)), sum(values) / len(values), best,
-                    next(n for v, n in scored if v == best), worst,
-                    next(n for v, n in scored if v == worst)]
+def named(classes, pick):
+    """The student holding the best (or worst) value: the first such student
+    of the first class, in slot order, that holds it."""
+    target = pick(v for students in classes for v, _ in students)
+    for students in classes:
+        for v, name in students:
+            if v == target:
+                return target, name
 
 
-def check_block(stats, top, header, students):
-    title = stats.cell_value(top, 0)
+def figures_of(column, classes):
+    """Participants .. name of the worst, as a figures row holds them."""
+    classes = [[(s[column], s[1]) for s in c if isinstance(s[column], float)] for c in classes]
+    values = [v for c in classes for v, _ in c]
+    return values, [float(len(values)), sum(values) / len(values),
+                    *named(classes, max), *named(classes, min)]
+
+
+def check_block(stats, title_row, figures_row, first_col, header, classes):
+    """`first_col`: where the participants stand; the bands start two
+    columns after the worst student's name."""
+    title = stats.cell_value(title_row, 0)
     values, (count, mean, best, best_name, worst, worst_name) = \
-        figures_of(header.index(title), students)
-    if stats.cell_value(top, 4) == '及格分：':
-        mark = float(stats.cell_value(top, 5).lstrip('≥'))
+        figures_of(header.index(title), classes)
+    if stats.cell_value(title_row, 4) == '及格分：':
+        mark = float(stats.cell_value(title_row, 5).lstrip('≥'))
         passed = float(sum(1 for v in values if v >= mark))
         pass_figures = [passed, passed / count]
     else:
         pass_figures = ['▃▃', '▃▃']
     want = [count, mean] + pass_figures + [best, best_name, worst, worst_name]
-    got = [stats.cell_value(top + 2, c) for c in range(1, 9)]
+    got = [stats.cell_value(figures_row, c) for c in range(first_col, first_col + 8)]
     if not all(close(g, w) for g, w in zip(got, want)):
         return f'{title}: figures {got}, recomputed {want}'
     running = 0
-    for col in range(10, stats.ncols):  # from K: full marks, then the bands
-        heading = stats.cell_value(top + 1, col)
+    for col in range(first_col + 9, stats.ncols):  # the full marks, then the bands
+        heading = stats.cell_value(title_row + 1, col)
         if heading == '':
             break
         n = band_count(heading, values)
         running += n
         want = [float(n), float(running), n / count]
-        got = [stats.cell_value(top + 2 + k, col) for k in range(3)]
+        got = [stats.cell_value(figures_row + k, col) for k in range(3)]
         if not all(close(g, w) for g, w in zip(got, want)):
             return f'{title} band {heading}: {got}, recomputed {want}'
     return None
+
+
+def class_label(number):
+    text = str(int(number)) if isinstance(number, float) else str(number)
+    return text[:3]
+
+
+def blocks(stats):
+    """(title row, figures row, participants column, class labels in slot
+    order) of every block, 0-based."""
+    if stats.cell_value(2, 0) != '班级':  # a class report
+        return [(top, top + 2, 1, None) for top in range(1, stats.nrows, 5)]
+    labels = []
+    row = 3
+    while stats.cell_value(row, 0) != '全年级':
+        labels.append(class_label(stats.cell_value(row, 0)))
+        row += 3
+    size = 3 * len(labels) + 5
+    return [(top, top + size - 3, 2, labels) for top in range(1, stats.nrows, size)]
 
 
 for path in sys.argv[1:]:
@@ -71,9 +102,11 @@ for path in sys.argv[1:]:
     students = [score.row_values(r) for r in range(1, score.nrows)]
     students = [s for s in students if s[1] != '']
     titles, faults = [], []
-    for top in range(1, stats.nrows, 5):  # a block every five rows from row 2
-        titles.append(stats.cell_value(top, 0))
-        fault = check_block(stats, top, header, students)
+    for title_row, figures_row, first_col, labels in blocks(stats):
+        classes = [students] if labels is None else \
+            [[s for s in students if class_label(s[0]) == label] for label in labels]
+        titles.append(stats.cell_value(title_row, 0))
+        fault = check_block(stats, title_row, figures_row, first_col, header, classes)
         if fault:
             faults.append(fault)
     print(' '.join(titles), '|', '; '.join(faults) or 'figures agree')

@@ -22,16 +22,14 @@
 #include "platform/com/registry.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/scripted.h"
+#include "tests/support/lib_dir.h"
 
 namespace tally::setup_test {
 
 using rt::Ref;
 using rt::Variant;
 
-inline std::filesystem::path lib_dir() {
-  const char* d = std::getenv("TALLY_LIB_DIR");
-  return d && *d ? d : TALLY_BINARY_DIR "/lib";
-}
+using testing_support::lib_dir;
 
 // One expected cell: its value and, for a formula, its R1C1 text.
 struct CellCase {
