@@ -19,21 +19,45 @@ doc::Sheet sheet_to_doc(Worksheet& ws) {
   s.name = ws.name();
   Rect used;
   if (b.used_rect(ws.id(), used)) {
-    std::vector<std::pair<int32_t, int32_t>> at;
-    b.for_each_cell(ws.id(), used, [&](int32_t row, int32_t col, const cells::Cell&) {
-      at.emplace_back(row, col);
+    // The stored cells are taken as the walk finds them, not looked up
+    // again one by one: evaluating a formula changes no cell's place.
+    struct At {
+      int32_t row, col;
+      const cells::Cell* cell;
+    };
+    std::vector<At> walk;
+    b.for_each_cell(ws.id(), used, [&](int32_t row, int32_t col, const cells::Cell& cell) {
+      walk.push_back({row, col, &cell});
     });
-    std::sort(at.begin(), at.end());
+    // The walk goes column by column, so distributing it by row, in walk
+    // order, gives row order with columns ascending: a counting sort, where
+    // the rows are not spread much wider than the cells.
+    std::vector<At> at(walk.size());
+    const size_t span = size_t(used.row2 - used.row1) + 1;
+    if (span <= 4 * walk.size() + 1024) {
+      std::vector<size_t> start(span + 1, 0);
+      for (const At& a : walk) ++start[size_t(a.row - used.row1) + 1];
+      for (size_t i = 1; i <= span; ++i) start[i] += start[i - 1];
+      for (const At& a : walk) at[start[size_t(a.row - used.row1)]++] = a;
+    } else {
+      at = walk;
+      std::sort(at.begin(), at.end(), [](const At& x, const At& y) {
+        return x.row != y.row ? x.row < y.row : x.col < y.col;
+      });
+    }
     s.cells.reserve(at.size());
-    for (auto [row, col] : at) {
+    for (const At& a : at) {
       doc::Cell c;
-      c.row = row;
-      c.col = col;
-      const cells::Cell* cell = b.cell(ws.id(), row, col);
-      c.style = cell->style;
-      c.array = cell->array;
-      if (cell->formula) c.formula = b.formula_text(ws.id(), row, col, formula::Notation::A1);
-      c.value = b.value(ws.id(), row, col);
+      c.row = a.row;
+      c.col = a.col;
+      c.style = a.cell->style;
+      c.array = a.cell->array;
+      if (a.cell->formula) {
+        c.formula = b.formula_text(ws.id(), a.row, a.col, formula::Notation::A1);
+        c.value = b.value(ws.id(), a.row, a.col);
+      } else {
+        c.value = a.cell->value;
+      }
       s.cells.push_back(std::move(c));
     }
   }

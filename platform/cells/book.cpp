@@ -60,6 +60,10 @@ Column::const_iterator lower_row(const Column& col, int32_t row) {
 
 Column::const_iterator lower_row(const Column& col, int32_t row, uint32_t& guess) {
   const size_t n = col.size();
+  // A header-row read between two reads down the column (a row's formula
+  // reading row 1 and then its own row) answers here and leaves the guess
+  // where the walk down the column is.
+  if (n == 0 || col.front().row >= row) return col.begin();
   for (size_t i = guess; i <= n && i <= size_t(guess) + 1; ++i) {
     if ((i == n || col[i].row >= row) && (i == 0 || col[i - 1].row < row)) {
       guess = uint32_t(i);
@@ -188,9 +192,10 @@ Book::~Book() = default;
 SheetId Book::add_sheet(std::string name) {
   SheetId id = impl_->next_id_++;
   impl_->sheets_[id].name = std::move(name);
-  // Texts that named no sheet before may name this one now.
+  // Texts that named no sheet before may name this one now; no formula
+  // can have read it yet.
   impl_->forget_parses();
-  impl_->touch();
+  impl_->new_generation();
   return id;
 }
 
@@ -228,12 +233,14 @@ void Book::set_value(SheetId sheet, int32_t row, int32_t col, Value v) {
     detail::reset_calc(*e);
     return;
   }
+  const bool cleared = formula::is_blank(v);
   e->cell.value = std::move(v);
   e->cell.formula.reset();
   e->cell.array = false;
   detail::reset_calc(*e);
-  impl_->touch();
-  impl_->prune(sh, row, col);
+  impl_->touch_cells(sheet, Rect{row, col, row, col});
+  // Only a cleared cell can have become an empty one.
+  if (cleared) impl_->prune(sh, row, col);
 }
 
 void Book::set_formula(SheetId sheet, int32_t row, int32_t col, std::string_view text,
@@ -247,7 +254,7 @@ void Book::set_formula(SheetId sheet, int32_t row, int32_t col, std::string_view
   e.cell.array = array;
   e.cell.value = Value{};
   detail::reset_calc(e);
-  impl_->touch();
+  impl_->touch_cells(sheet, Rect{row, col, row, col});
 }
 
 void Book::clear_contents(SheetId sheet, const Rect& r) {
@@ -269,7 +276,7 @@ void Book::clear_contents(SheetId sheet, const Rect& r) {
     c->second.erase(keep_end, hi);
     c = c->second.empty() ? sh.cols.erase(c) : std::next(c);
   }
-  if (changed) impl_->touch();
+  if (changed) impl_->touch_cells(sheet, r);
 }
 
 Value Book::value(SheetId sheet, int32_t row, int32_t col) {

@@ -1,6 +1,7 @@
 #pragma once
 // The insides of a Book, shared by the files that implement it: the sparse
 // storage, the calculation state and the caches.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,25 @@
 namespace tally::cells {
 
 namespace detail {
+
+// What a cached result was computed from, kept so that a write elsewhere
+// leaves it standing: the first sheet it read with the smallest rectangle
+// holding every cell it read there (ranges as written, empty cells
+// included), and the other sheets it read, a bit each (sheet id mod 32;
+// sheets sharing a bit only make the test stricter). `any`: a result that
+// any write makes stale. Kept small: every stored cell carries one.
+struct Deps {
+  Rect box{1, 1, 0, 0};
+  SheetId home = formula::kNoSheet;
+  uint32_t others = 0;
+  bool any = false;
+
+  static constexpr size_t kSlots = 32;
+  static size_t slot(SheetId s) { return size_t(uint32_t(s) % kSlots); }
+  static uint32_t bit(SheetId s) { return uint32_t(1) << slot(s); }
+  void add(SheetId s, const Rect& r);
+  void add(const Deps& d);
+};
 
 // One stored cell with its place in its column and its calculation state.
 // The state lives here, not in Cell, because the object model sees Cell and
@@ -25,6 +45,7 @@ struct Entry {
   bool volatile_result = false;
   bool circular = false;  // the cached result is a circular reference's 0
   bool queued = false;    // waiting in the deep-chain driver
+  Deps deps;              // what the cached result read
 };
 
 // A column is a vector sorted by row: the filled cells of a score sheet are
@@ -84,15 +105,25 @@ struct Book::Impl {
   void prune(detail::Sheet& sh, int32_t row, int32_t col);
   void content_rect(const detail::Sheet& sh, bool& any, Rect& out) const;
 
-  // Every write that can change a value bumps the generation, which makes
-  // every cached result and range array stale at once.
-  void touch() { ++gen_; }
+  // Every write that can change a value bumps the generation. A change
+  // other than writing cells (moving, copying or removing them, sheets
+  // coming and going) makes every cached result stale at once; writing the
+  // cells of a rectangle only those results that read into it (deps.cpp).
+  void touch() {
+    ++gen_;
+    layout_gen_ = gen_;
+    writes_.clear();  // every result from before is stale now
+  }
+  void touch_cells(SheetId s, const Rect& r);
+  // A change no result can have read (a sheet added): the caches of one
+  // generation start afresh, every result stands.
+  void new_generation() { ++gen_; }
   uint64_t gen() const { return gen_; }
 
   // ---- calculation (calc.cpp) ----
   Value value(SheetId s, int32_t row, int32_t col);
   // True when the entry's cached result is current and not a circular 0.
-  bool entry_fresh(const detail::Entry& e) const { return fresh(e) && !e.circular; }
+  bool entry_fresh(detail::Entry& e) { return fresh(e) && !e.circular; }
   Value read_cell(SheetId s, int32_t row, int32_t col);
   std::shared_ptr<const std::vector<Value>> read_range(SheetId s, const Rect& r);
   FormulaPtr parse_shared(std::string_view text, Notation notation, CellPos origin);
@@ -122,6 +153,7 @@ struct Book::Impl {
     bool incomplete = false;
     bool volatile_read = false;
     bool circular = false;
+    detail::Deps deps;
   };
   struct Pending {
     detail::Entry* entry;
@@ -136,9 +168,27 @@ struct Book::Impl {
     std::shared_ptr<const std::vector<Value>> values;  // null: seen once, not kept
     bool volatile_read = false;
     uint64_t epoch = 0;
+    detail::Deps deps;  // of the formula cells in the range
+  };
+  // Writes to one sheet since results were last all made stale, oldest
+  // first; `gen` is the latest write a rectangle stands for.
+  struct Write {
+    uint64_t gen;
+    Rect r;
   };
 
-  bool fresh(const detail::Entry& e) const;
+  bool fresh(detail::Entry& e);
+  // Whether nothing the result read was written after it was computed; a
+  // result that passes is made current, so the test runs once per write.
+  bool still_valid(detail::Entry& e);
+  bool unchanged_since(const detail::Deps& d, uint64_t gen) const;
+  // Adds what the evaluation in hand read.
+  void note(SheetId s, const Rect& r) {
+    if (!path_.empty()) path_.back().deps.add(s, r);
+  }
+  void note(const detail::Deps& d) {
+    if (!path_.empty()) path_.back().deps.add(d);
+  }
   Value read_formula(detail::Entry& e, CellPos pos);
   void evaluate_entry(detail::Entry& e, CellPos pos);
   void note_child(const Frame& child);
@@ -148,12 +198,34 @@ struct Book::Impl {
   void gather(SheetId s, const Rect& r, std::vector<Value>& out);
 
   uint64_t gen_ = 1;
+  uint64_t layout_gen_ = 1;                 // the last change other than writing cells
+  std::array<uint64_t, detail::Deps::kSlots> sheet_gen_{};  // per sheet bit, the last write
+  std::map<SheetId, std::vector<Write>> writes_;
   uint64_t epoch_ = 1;
   std::vector<Frame> path_;
   std::vector<Pending> todo_;
   bool deferred_set_ = false;
   Pending deferred_{nullptr, {}};
   std::unique_ptr<formula::EvalContext> ctx_;
+
+  // Small ranges read by many formulas (a header row under every row's
+  // SUMIF) are kept in a few slots of their own, not in the map: most small
+  // ranges are read once (a row's own cells), and tracking each of them would
+  // cost more than reading it. A slot hit since the hand last passed it is
+  // spared once (a clock).
+  struct SmallSlot {
+    SheetId sheet = formula::kNoSheet;
+    Rect r;
+    uint64_t gen = 0;
+    bool used = false;
+    std::shared_ptr<const std::vector<Value>> values;
+    detail::Deps deps;
+  };
+  std::array<SmallSlot, 8> small_;
+  size_t small_hand_ = 0;
+  const SmallSlot* find_small(SheetId s, const Rect& r);
+  void keep_small(SheetId s, const Rect& r, std::shared_ptr<const std::vector<Value>> values,
+                  const detail::Deps& deps);
 
   std::map<RangeKey, RangeSlot> ranges_;
   uint64_t ranges_gen_ = 0;

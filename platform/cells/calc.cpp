@@ -57,6 +57,7 @@ struct Book::Impl::Context final : public formula::EvalContext {
   std::shared_ptr<const std::vector<Value>> range_values(SheetId sheet, const Rect& r) override {
     return impl_.read_range(sheet, r);
   }
+  void note_range(SheetId sheet, const Rect& r) override { impl_.note(sheet, r); }
 
   Book::Impl& impl_;
 };
@@ -69,8 +70,9 @@ bool Book::Impl::RangeKey::operator<(const RangeKey& o) const {
          std::tie(o.sheet, o.r.col1, o.r.row1, o.r.col2, o.r.row2);
 }
 
-bool Book::Impl::fresh(const Entry& e) const {
-  return e.calc_gen == gen_ && (!e.volatile_result || e.calc_epoch == epoch_);
+bool Book::Impl::fresh(Entry& e) {
+  if (e.calc_gen != gen_ && !still_valid(e)) return false;
+  return !e.volatile_result || e.calc_epoch == epoch_;
 }
 
 FormulaPtr Book::Impl::parse_shared(std::string_view text, Notation notation, CellPos origin) {
@@ -99,6 +101,7 @@ Value Book::Impl::value(SheetId s, int32_t row, int32_t col) {
 }
 
 Value Book::Impl::read_cell(SheetId s, int32_t row, int32_t col) {
+  note(s, Rect{row, col, row, col});  // an empty cell too: a write may fill it
   Entry* e = entry(s, row, col);
   if (!e) return Value{};
   if (!e->cell.formula) return e->cell.value;
@@ -108,6 +111,7 @@ Value Book::Impl::read_cell(SheetId s, int32_t row, int32_t col) {
 Value Book::Impl::read_formula(Entry& e, CellPos pos) {
   if (fresh(e)) {
     if (!path_.empty() && e.volatile_result) path_.back().volatile_read = true;
+    note(e.deps);
     return e.cell.value;
   }
   if (e.path_index >= 0) {
@@ -128,12 +132,13 @@ Value Book::Impl::read_formula(Entry& e, CellPos pos) {
     if (!done) path_.back().incomplete = true;
     if (done && e.volatile_result) path_.back().volatile_read = true;
   }
+  if (done) note(e.deps);
   return done ? e.cell.value : Value(0.0);
 }
 
 void Book::Impl::evaluate_entry(Entry& e, CellPos pos) {
   e.path_index = int32_t(path_.size());
-  path_.push_back(Frame{&e});
+  path_.push_back(Frame{&e, false, false, false, {}});
   Value v;
   try {
     v = formula::evaluate(*e.cell.formula, pos, *ctx_, e.cell.array);
@@ -145,6 +150,7 @@ void Book::Impl::evaluate_entry(Entry& e, CellPos pos) {
   Frame f = path_.back();
   path_.pop_back();
   e.path_index = -1;
+  e.deps = f.deps;
   if (f.circular) {
     e.cell.value = 0.0;
     e.circular = true;
@@ -187,6 +193,8 @@ void Book::Impl::drive(Entry& top, CellPos pos) {
         // rather than trying forever.
         t.entry->calc_gen = gen_;
         t.entry->calc_epoch = epoch_;
+        t.entry->deps = detail::Deps{};
+        t.entry->deps.any = true;
         continue;
       }
       Pending d = deferred_;
@@ -202,6 +210,8 @@ void Book::Impl::drive(Entry& top, CellPos pos) {
           c.volatile_result = false;
           c.calc_gen = gen_;
           c.calc_epoch = epoch_;
+          c.deps = detail::Deps{};
+          c.deps.any = true;  // what it read is not known: the next write ends it
         }
         continue;
       }
@@ -241,6 +251,31 @@ void Book::Impl::start_range_generation() {
   ranges_gen_ = gen_;
 }
 
+const Book::Impl::SmallSlot* Book::Impl::find_small(SheetId s, const Rect& r) {
+  for (SmallSlot& slot : small_) {
+    if (slot.gen == gen_ && slot.sheet == s && slot.r == r) {
+      slot.used = true;
+      return &slot;
+    }
+  }
+  return nullptr;
+}
+
+void Book::Impl::keep_small(SheetId s, const Rect& r,
+                            std::shared_ptr<const std::vector<Value>> values,
+                            const detail::Deps& deps) {
+  for (;;) {
+    SmallSlot& slot = small_[small_hand_];
+    small_hand_ = (small_hand_ + 1) % small_.size();
+    if (slot.used && slot.gen == gen_) {
+      slot.used = false;
+      continue;
+    }
+    slot = SmallSlot{s, r, gen_, false, std::move(values), deps};
+    return;
+  }
+}
+
 std::shared_ptr<const std::vector<Value>> Book::Impl::read_range(SheetId s, const Rect& r) {
   start_range_generation();
   if (r.rows() <= 0 || r.cols() <= 0) return std::make_shared<const std::vector<Value>>();
@@ -248,12 +283,19 @@ std::shared_ptr<const std::vector<Value>> Book::Impl::read_range(SheetId s, cons
   // A range of a few cells (a row's own scores under its total) is read
   // afresh by each reader: keeping track of it costs more than reading it.
   const bool small = n < kSmallRange;
+  if (small) {
+    if (const SmallSlot* kept = find_small(s, r)) {
+      note(kept->deps);
+      return kept->values;
+    }
+  }
   const RangeKey key{s, r};
   bool seen = false;
   if (auto it = small ? ranges_.end() : ranges_.find(key); it != ranges_.end()) {
     const RangeSlot& slot = it->second;
     if (slot.values && (!slot.volatile_read || slot.epoch == epoch_)) {
       if (slot.volatile_read && !path_.empty()) path_.back().volatile_read = true;
+      note(slot.deps);
       return slot.values;
     }
     seen = true;
@@ -262,7 +304,7 @@ std::shared_ptr<const std::vector<Value>> Book::Impl::read_range(SheetId s, cons
   auto out = std::make_shared<std::vector<Value>>(n);
   // The range is a frame of its own, so what its cells need (a deferral, a
   // volatile read) decides whether the array may be kept.
-  path_.push_back(Frame{nullptr});
+  path_.push_back(Frame{nullptr, false, false, false, {}});
   try {
     gather(s, r, *out);
   } catch (...) {
@@ -275,13 +317,18 @@ std::shared_ptr<const std::vector<Value>> Book::Impl::read_range(SheetId s, cons
     if (f.incomplete) path_.back().incomplete = true;
     if (f.volatile_read) path_.back().volatile_read = true;
   }
-  if (f.incomplete || small) return out;
+  note(f.deps);
+  if (f.incomplete) return out;
+  if (small) {
+    if (!f.volatile_read && !f.circular) keep_small(s, r, out, f.deps);
+    return out;
+  }
   // A range read once is left alone; from its second reader on it is kept,
   // so a column of rank formulas shares one array.
   if (!seen) {
     ranges_.emplace(key, RangeSlot{});
   } else if (ranges_cells_ + n <= kRangeBudget) {
-    ranges_[key] = RangeSlot{out, f.volatile_read, epoch_};
+    ranges_[key] = RangeSlot{out, f.volatile_read, epoch_, f.deps};
     ranges_cells_ += n;
   }
   return out;

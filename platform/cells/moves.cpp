@@ -259,11 +259,21 @@ void Book::Impl::permute_rows(SheetId s, const Rect& r, const std::vector<int32_
 void Book::Impl::remove_sheet(SheetId s) {
   sheet(s);
   sheets_.erase(s);
-  for_each_formula(sheets_, [&](SheetId, int32_t, Entry& e) {
-    e.cell.formula = formula::drop_sheet(e.cell.formula, s);
+  writes_.erase(s);
+  // Only a formula that names the sheet can have read it, and that formula
+  // changes here: it counts as written, so that its own result and every
+  // result that read it are computed anew, and the rest stand.
+  std::vector<std::pair<SheetId, Rect>> rewritten;
+  for_each_formula(sheets_, [&](SheetId id, int32_t col, Entry& e) {
+    FormulaPtr f = formula::drop_sheet(e.cell.formula, s);
+    if (f == e.cell.formula) return;
+    e.cell.formula = std::move(f);
+    detail::reset_calc(e);
+    rewritten.emplace_back(id, Rect{e.row, col, e.row, col});
   });
   forget_parses();
-  touch();
+  new_generation();
+  for (const auto& [id, r] : rewritten) touch_cells(id, r);
 }
 
 void Book::Impl::copy_sheet_from(const Impl& src, SheetId from, SheetId to,

@@ -139,6 +139,16 @@ bool arithmetic_fast(BinaryOp op, const Operand& a, const Operand& b, NumGrid& o
 }  // namespace
 
 Grid Evaluator::read(const RangeRef& r) {
+  const size_t kept = std::min(next_read_, reads_.size());
+  for (size_t i = 0; i < kept; ++i)
+    if (reads_[i].ref.sheet == r.sheet && reads_[i].ref.rect == r.rect) return reads_[i].grid;
+  Grid g = read_fresh(r);
+  reads_[next_read_++ % reads_.size()] = Read{r, g};
+  return g;
+}
+
+Grid Evaluator::read_fresh(const RangeRef& r) {
+  ctx_.note_range(r.sheet, r.rect);
   Grid g;
   g.rows = int32_t(r.rect.rows());
   g.cols = int32_t(r.rect.cols());

@@ -1,5 +1,7 @@
 #pragma once
 // The evaluator: walks a formula's tree for one cell and one evaluation.
+#include <array>
+
 #include "platform/formula/ast.h"
 #include "platform/formula/operand.h"
 
@@ -30,6 +32,7 @@ class Evaluator {
   CellPos origin() const { return origin_; }
 
  private:
+  Grid read_fresh(const RangeRef& r);
   Operand reference(const Node& n);
   Operand binary(const Node& n, bool array_ctx);
   Operand unary(const Node& n, bool array_ctx);
@@ -39,6 +42,15 @@ class Evaluator {
 
   EvalContext& ctx_;
   CellPos origin_;
+  // The last ranges read, which stay as they are for the whole evaluation:
+  // a function lifted over an array of criteria reads the same two ranges
+  // once per element.
+  struct Read {
+    RangeRef ref;
+    Grid grid;
+  };
+  std::array<Read, 4> reads_;
+  size_t next_read_ = 0;
 };
 
 }  // namespace tally::formula::detail

@@ -19,6 +19,7 @@ struct Criterion {
   bool wildcards = false;            // a text operand of = or <> with * ? ~
   bool empty_only = false;           // "=": only empty cells; "<>": only filled ones
   bool empty_or_blank_text = false;  // "": empty cells and empty texts
+  TextFold fold = TextFold::Other;   // of a text operand
 
   bool matches(const Value& v) const {
     if (empty_only) return (op == Op::Eq) == is_blank(v);
@@ -46,7 +47,7 @@ struct Criterion {
     if (is_text(v)) {
       const auto& s = std::get<std::string>(v);
       const auto& p = std::get<std::string>(operand);
-      return wildcards ? wildcard_match(p, s) : text_equal(p, s);
+      return wildcards ? wildcard_match(p, s) : text_equal(p, fold, s);
     }
     if (is_error(v)) return std::get<CellError>(v) == std::get<CellError>(operand);
     return compare(v, operand) == 0;
@@ -98,6 +99,7 @@ Criterion criterion(const Value& crit) {
     k.operand = e;
   } else {
     k.operand = std::string(s);
+    k.fold = text_fold(s);
     k.wildcards = (k.op == Op::Eq || k.op == Op::Ne) && has_wildcards(s);
   }
   return k;

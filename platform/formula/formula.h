@@ -85,6 +85,13 @@ class EvalContext : public SheetNames {
   // default reads cell by cell; a store may hand one shared array to every
   // formula that reads the same range while nothing has changed.
   virtual std::shared_ptr<const std::vector<Value>> range_values(SheetId sheet, const Rect& r);
+  // Told of every range a formula reads, as written and before it is cut to
+  // the used rectangle: a store that keeps results past writes must know
+  // that a write anywhere in it can change the result. Ignored by default.
+  virtual void note_range(SheetId sheet, const Rect& r) {
+    (void)sheet;
+    (void)r;
+  }
 };
 
 // ---- formulas ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/formula/values.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -80,13 +81,66 @@ std::string to_text(const Value& v) {
   return {};
 }
 
-bool text_equal(std::string_view a, std::string_view b) {
-  if (a.size() == b.size()) {
-    bool same = true;
-    for (size_t i = 0; i < a.size() && same; ++i) same = a[i] == b[i];
-    if (same) return true;
+namespace {
+
+unsigned char lower_ascii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+bool caseless_block(uint32_t cp) {
+  return (cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+         (cp >= 0xF900 && cp <= 0xFAFF);
+}
+
+}  // namespace
+
+// ASCII and the blocks of characters without case: CJK punctuation, kana
+// and ideographs (U+3000-U+9FFF), Hangul syllables (U+AC00-U+D7A3), CJK
+// compatibility ideographs (U+F900-U+FAFF). Folding lowers A-Z and leaves
+// every other character of these alone, and no character anywhere folds to
+// one of them but to a-z.
+TextFold text_fold(std::string_view s) {
+  bool letters = false;
+  for (size_t i = 0; i < s.size();) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+      letters = letters || (lower_ascii(b0) >= 'a' && lower_ascii(b0) <= 'z');
+      ++i;
+      continue;
+    }
+    if ((b0 & 0xF0) != 0xE0 || i + 2 >= s.size()) return TextFold::Other;
+    const auto b1 = static_cast<unsigned char>(s[i + 1]);
+    const auto b2 = static_cast<unsigned char>(s[i + 2]);
+    if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return TextFold::Other;
+    if (!caseless_block((uint32_t(b0 & 0x0F) << 12) | (uint32_t(b1 & 0x3F) << 6) | (b2 & 0x3F)))
+      return TextFold::Other;
+    i += 3;
+  }
+  return letters ? TextFold::Ascii : TextFold::Exact;
+}
+
+bool text_equal(std::string_view a, TextFold a_fold, std::string_view b) {
+  if (a == b) return true;
+  // Criteria compare subject names and marks (Chinese texts) with every
+  // header cell of a row, for every row: answering those without building
+  // two ICU strings keeps a score sheet's SUMIFs cheap. A text without
+  // letters folds to itself, and nothing else folds to it.
+  if (a_fold == TextFold::Exact) return false;
+  const TextFold b_fold = text_fold(b);
+  if (b_fold == TextFold::Exact) return false;
+  if (a_fold == TextFold::Ascii && b_fold == TextFold::Ascii) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (lower_ascii(static_cast<unsigned char>(a[i])) !=
+          lower_ascii(static_cast<unsigned char>(b[i])))
+        return false;
+    }
+    return true;
   }
   return rt::equals_nocase(a, b);
+}
+
+bool text_equal(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  return text_equal(a, text_fold(a), b);
 }
 
 int compare(const Value& a, const Value& b) {

@@ -36,6 +36,15 @@ bool comparison_holds(BinaryOp op, int c);
 // Texts equal without regard to case.
 bool text_equal(std::string_view a, std::string_view b);
 
+// How a text folds: Exact, it folds to itself and no other text folds to
+// it (Chinese texts, digits, punctuation); Ascii, it folds by lowering
+// A-Z; Other, only the full Unicode folding can tell.
+enum class TextFold { Exact, Ascii, Other };
+TextFold text_fold(std::string_view s);
+// text_equal with the fold of `a` known beforehand, for one text compared
+// with many.
+bool text_equal(std::string_view a, TextFold a_fold, std::string_view b);
+
 // A number result: infinities and NaN become #NUM!.
 Value number_result(double d);
 

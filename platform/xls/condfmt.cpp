@@ -191,7 +191,13 @@ void read_cf(const Record& rec, PendingCondFmt& p, const Globals& g, doc::Sheet&
   } else {
     // A comparison with the cell's value, written as the formula it means.
     std::string cell = formula_cell_text(cf.ranges[0].row1, cf.ranges[0].col1);
-    std::string a = "(" + f1.substr(1) + ")", b = "(" + f2.substr(1) + ")";
+    auto bracketed = [](const std::string& f) {
+      std::string x = "(";
+      x.append(f, 1, std::string::npos);
+      x += ')';
+      return x;
+    };
+    const std::string a = bracketed(f1), b = bracketed(f2);
     static const char* kOps[] = {"", "", "", "=", "<>", ">", "<", ">=", "<="};
     if (op == 1)
       cf.formula = "=AND(" + cell + ">=" + a + "," + cell + "<=" + b + ")";

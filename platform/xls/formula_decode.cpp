@@ -88,7 +88,9 @@ class Decoder {
     }
     if ((c1 & 0xFF) == 0 && (c2 & 0xFF) == 0xFF && !offsets) {  // whole rows
       auto row = [](uint16_t r, uint16_t cw) {
-        return (cw & 0x8000 ? "" : "$") + std::to_string(r + 1);
+        std::string x = cw & 0x8000 ? "" : "$";
+        x += std::to_string(r + 1);
+        return x;
       };
       return row(r1, c1) + ":" + row(r2, c2);
     }
@@ -157,6 +159,14 @@ std::string Decoder::array_constant() {
   return s + "}";
 }
 
+// `head` then `rest`, built in place: the operator+ of a literal and a
+// temporary string draws a false overlap warning from g++ 12 when inlined.
+std::string prefixed(const char* head, const std::string& rest) {
+  std::string x = head;
+  x += rest;
+  return x;
+}
+
 void Decoder::token() {
   uint8_t t = r_.u8();
   uint8_t base = t < 0x20 ? t : uint8_t((t & 0x1F) | 0x20);
@@ -165,16 +175,16 @@ void Decoder::token() {
   if (t >= 0x03 && t <= 0x11) return binary(kBinary[t - 0x03]);
   switch (base) {
     case 0x12:
-      stack_.push_back("+" + pop());
+      stack_.push_back(prefixed("+", pop()));
       return;
     case 0x13:
-      stack_.push_back("-" + pop());
+      stack_.push_back(prefixed("-", pop()));
       return;
     case 0x14:
       stack_.push_back(pop() + "%");
       return;
     case 0x15:
-      stack_.push_back("(" + pop() + ")");
+      stack_.push_back(prefixed("(", pop()) + ")");
       return;
     case 0x16:
       stack_.push_back("");
@@ -188,7 +198,7 @@ void Decoder::token() {
       uint8_t kind = r_.u8();
       uint16_t data = r_.u16();
       if (kind & 0x04) r_.skip((size_t(data) + 1) * 2, "a CHOOSE jump table is cut short");
-      if (kind & 0x10) stack_.push_back("SUM(" + pop() + ")");
+      if (kind & 0x10) stack_.push_back(prefixed("SUM(", pop()) + ")");
       return;
     }
     case 0x1C:

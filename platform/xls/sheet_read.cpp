@@ -1,5 +1,6 @@
 // Reading one worksheet: cells of every kind other programs write, shared
 // and array formulas, rows, columns, merged areas and conditional formats.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -50,10 +51,11 @@ class SheetReader {
     uint16_t xf = r.u16();
     return put(row, col, xf);
   }
+  // Cells are kept in the order read; a later record for the same cell
+  // replaces an earlier one when the sheet is finished.
   doc::Cell& put(int32_t row, int32_t col, uint16_t xf) {
     require(col <= kMaxCols, "a cell lies beyond the last column");
-    doc::Cell& c = cells_[{row, col}];
-    c = doc::Cell{};
+    doc::Cell& c = cells_.emplace_back();
     c.row = row;
     c.col = col;
     c.style = xf < g_.xf_style.size() ? g_.xf_style[xf] : 0;
@@ -67,10 +69,10 @@ class SheetReader {
 
   const Globals& g_;
   doc::Sheet& sheet_;
-  std::map<Key, doc::Cell> cells_;
+  std::vector<doc::Cell> cells_;
   std::vector<PendingFormula> pending_;
   std::vector<Shared> shared_;
-  std::optional<Key> wants_string_;
+  std::optional<size_t> wants_string_;  // the formula cell last read
   PendingCondFmt condfmt_;
 };
 
@@ -82,7 +84,7 @@ void SheetReader::formula(const Record& rec) {
   if (v[6] == 0xFF && v[7] == 0xFF) {
     switch (v[0]) {
       case 0:
-        wants_string_ = Key{c.row, c.col};
+        wants_string_ = cells_.size() - 1;
         c.value = std::string();
         break;
       case 1:
@@ -247,8 +249,30 @@ void SheetReader::record(const Record& rec) {
 }
 
 void SheetReader::finish() {
+  auto before = [](const doc::Cell& x, const doc::Cell& y) {
+    return x.row != y.row ? x.row < y.row : x.col < y.col;
+  };
+  auto same_place = [](const doc::Cell& x, const doc::Cell& y) {
+    return x.row == y.row && x.col == y.col;
+  };
+  // Files come in row order, so the sort seldom has work to do.
+  if (!std::is_sorted(cells_.begin(), cells_.end(), before))
+    std::stable_sort(cells_.begin(), cells_.end(), before);
+  std::vector<doc::Cell>& out = sheet_.cells;
+  out.reserve(out.size() + cells_.size());
+  const size_t first = out.size();
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    if (i + 1 < cells_.size() && same_place(cells_[i], cells_[i + 1])) continue;  // the last wins
+    out.push_back(std::move(cells_[i]));
+  }
+  cells_.clear();
   for (const PendingFormula& p : pending_) {
-    doc::Cell& c = cells_[p.cell];
+    doc::Cell key;
+    key.row = p.cell.first;
+    key.col = p.cell.second;
+    auto at = std::lower_bound(out.begin() + ptrdiff_t(first), out.end(), key, before);
+    if (at == out.end() || !same_place(*at, key)) continue;
+    doc::Cell& c = *at;
     for (const Shared& s : shared_) {
       if (s.range.row1 != p.anchor.first || s.range.col1 != p.anchor.second) continue;
       Reader extra(s.tokens.data() + s.cce, s.tokens.size() - s.cce);
@@ -257,8 +281,6 @@ void SheetReader::finish() {
       break;
     }
   }
-  sheet_.cells.reserve(cells_.size());
-  for (auto& [k, c] : cells_) sheet_.cells.push_back(std::move(c));
 }
 
 }  // namespace

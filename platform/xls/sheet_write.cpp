@@ -34,27 +34,40 @@ struct Item {
   uint32_t style;
 };
 
+bool before(const Item& a, const Item& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; }
+bool same_place(const Item& a, const Item& b) { return a.row == b.row && a.col == b.col; }
+
+// The sheet's cells in row order, the first of two at one place kept, then
+// the blanks that merged areas need. Sorting a vector, not a set per cell:
+// a score sheet holds some 100,000 cells and is written twice per export.
 std::vector<Item> collect_items(const doc::Sheet& s) {
   std::vector<Item> items;
-  std::set<std::pair<int32_t, int32_t>> seen;
-  std::map<std::pair<int32_t, int32_t>, uint32_t> style_at;
-  for (const doc::Cell& c : s.cells) {
-    if (!fits_cell(c.row, c.col) || !seen.emplace(c.row, c.col).second) continue;
-    items.push_back({c.row, c.col, &c, c.style});
-    style_at[{c.row, c.col}] = c.style;
-  }
+  items.reserve(s.cells.size());
+  for (const doc::Cell& c : s.cells)
+    if (fits_cell(c.row, c.col)) items.push_back({c.row, c.col, &c, c.style});
+  std::stable_sort(items.begin(), items.end(), before);
+  items.erase(std::unique(items.begin(), items.end(), same_place), items.end());
+  auto cell_at = [&](int32_t row, int32_t col) -> const Item* {
+    const Item key{row, col, nullptr, 0};
+    auto it = std::lower_bound(items.begin(), items.end(), key, before);
+    return it != items.end() && same_place(*it, key) ? &*it : nullptr;
+  };
   // Without a format of their own the covered cells would lose the outline
   // of the merged area.
+  std::set<std::pair<int32_t, int32_t>> covered;
+  std::vector<Item> blanks;
   for (const doc::Rect& m : s.merges) {
-    auto it = style_at.find({m.row1, m.col1});
-    if (it == style_at.end() || it->second == 0) continue;
+    const Item* anchor = cell_at(m.row1, m.col1);
+    if (!anchor || anchor->style == 0) continue;
+    const uint32_t style = anchor->style;
     for (int32_t r = m.row1; r <= std::min(m.row2, kMaxRows); ++r)
       for (int32_t c = m.col1; c <= std::min(m.col2, kMaxCols); ++c)
-        if (seen.emplace(r, c).second) items.push_back({r, c, nullptr, it->second});
+        if (!cell_at(r, c) && covered.emplace(r, c).second) blanks.push_back({r, c, nullptr, style});
   }
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return a.row != b.row ? a.row < b.row : a.col < b.col;
-  });
+  if (!blanks.empty()) {
+    items.insert(items.end(), blanks.begin(), blanks.end());
+    std::sort(items.begin(), items.end(), before);
+  }
   return items;
 }
 
@@ -136,7 +149,9 @@ void put_cell(Writer& w, const Item& it, const Tables& t) {
   uint16_t xf = xf_of(t, it.style);
   const doc::Cell* c = it.cell;
   if (c && !c->formula.empty()) return put_formula(w, *c, xf, t);
-  Writer d;
+  // One buffer for every plain cell of a sheet, not one allocation each.
+  thread_local Writer d;
+  d.bytes().clear();
   cell_header(d, it.row, it.col, xf);
   uint16_t id = rec::kBlank;
   if (c) {
@@ -160,7 +175,8 @@ void put_cell(Writer& w, const Item& it, const Tables& t) {
 }
 
 void put_row(Writer& w, int32_t row, int32_t first_col, int32_t last_col, const doc::Sheet& s) {
-  Writer d;
+  thread_local Writer d;
+  d.bytes().clear();
   d.u16(unsigned(row - 1));
   d.u16(unsigned(first_col - 1));
   d.u16(unsigned(last_col));
@@ -174,25 +190,39 @@ void put_row(Writer& w, int32_t row, int32_t first_col, int32_t last_col, const 
   put_record(w, rec::kRow, d);
 }
 
+struct RowSpan {
+  int32_t row, first_col, last_col;
+};
+
 void put_rows_and_cells(Writer& w, const doc::Sheet& s, const std::vector<Item>& items,
                         const Tables& t) {
-  std::map<int32_t, std::pair<int32_t, int32_t>> rows;  // row -> first, last column
+  // The items come in row order, so each row's span is a run of them.
+  std::vector<RowSpan> rows;
   for (const Item& it : items) {
-    auto [p, fresh] = rows.try_emplace(it.row, it.col, it.col);
-    if (!fresh) p->second.second = std::max(p->second.second, it.col);
+    if (rows.empty() || rows.back().row != it.row)
+      rows.push_back({it.row, it.col, it.col});
+    else
+      rows.back().last_col = std::max(rows.back().last_col, it.col);
   }
-  for (const auto& [r, h] : s.row_heights)
-    if (r >= 1 && r <= kMaxRows) rows.try_emplace(r, 1, 0);
+  const size_t with_cells = rows.size();
+  auto by_row = [](const RowSpan& a, const RowSpan& b) { return a.row < b.row; };
+  for (const auto& [r, h] : s.row_heights) {
+    const RowSpan empty{r, 1, 0};
+    if (r >= 1 && r <= kMaxRows &&
+        !std::binary_search(rows.begin(), rows.begin() + ptrdiff_t(with_cells), empty, by_row))
+      rows.push_back(empty);
+  }
+  std::inplace_merge(rows.begin(), rows.begin() + ptrdiff_t(with_cells), rows.end(), by_row);
   // Rows go in blocks of 32: the row records first, then their cells.
   size_t next = 0;
-  for (auto it = rows.begin(); it != rows.end();) {
-    int32_t block = (it->first - 1) / 32;
-    auto end = it;
-    while (end != rows.end() && (end->first - 1) / 32 == block) ++end;
-    for (auto r = it; r != end; ++r) put_row(w, r->first, r->second.first, r->second.second, s);
-    int32_t last_row = std::prev(end)->first;
+  for (size_t i = 0; i < rows.size();) {
+    const int32_t block = (rows[i].row - 1) / 32;
+    size_t end = i;
+    while (end < rows.size() && (rows[end].row - 1) / 32 == block) ++end;
+    for (size_t r = i; r < end; ++r) put_row(w, rows[r].row, rows[r].first_col, rows[r].last_col, s);
+    const int32_t last_row = rows[end - 1].row;
     while (next < items.size() && items[next].row <= last_row) put_cell(w, items[next++], t);
-    it = end;
+    i = end;
   }
 }
 

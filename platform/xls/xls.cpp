@@ -65,6 +65,11 @@ doc::Workbook read_stream(const uint8_t* data, size_t size, const std::string& n
 std::vector<uint8_t> workbook_bytes(const doc::Workbook& book) {
   Tables t = build_tables(book);
   Writer w;
+  // Most cells take a record of 10 to 18 bytes: growing the stream as it
+  // goes would copy it over and over.
+  size_t cells = 0;
+  for (const doc::Sheet& s : book.sheets) cells += s.cells.size();
+  w.bytes().reserve(64 * 1024 + cells * 18);
   std::vector<size_t> offsets;
   write_globals(w, book, t, offsets);
   for (size_t i = 0; i < book.sheets.size(); ++i) {
@@ -79,7 +84,12 @@ std::vector<uint8_t> workbook_bytes(const doc::Workbook& book) {
 doc::Workbook read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) rt::raise_app("Cannot open '" + path + "': the file cannot be read");
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in large pieces: a byte-by-byte stream iterator costs more than
+  // the parse of the whole file.
+  std::vector<uint8_t> data;
+  std::vector<char> piece(size_t(1) << 16);
+  while (in.read(piece.data(), std::streamsize(piece.size())) || in.gcount() > 0)
+    data.insert(data.end(), piece.data(), piece.data() + in.gcount());
   if (in.bad()) rt::raise_app("Cannot open '" + path + "': the file cannot be read");
   return detail::read_bytes(data.data(), data.size(), path);
 }

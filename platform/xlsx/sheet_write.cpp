@@ -21,10 +21,19 @@ std::string file_formula(const std::string& f) {
   return xml_escape(!f.empty() && f[0] == '=' ? std::string_view(f).substr(1) : std::string_view(f));
 }
 
-std::string cell_xml(const doc::Cell& c, SharedStrings& strings) {
-  std::string x = "<c r=\"" + cell_ref(c.row, c.col) + "\"";
-  if (c.style) x += attr("s", std::to_string(c.style));
-  std::string type, v;
+// Appends one cell's element to `x`: a score sheet writes some 100,000 of
+// them, so nothing is built apart and copied in.
+void put_cell_xml(std::string& x, const doc::Cell& c, SharedStrings& strings) {
+  x += "<c r=\"";
+  x += cell_ref(c.row, c.col);
+  x += '"';
+  if (c.style) {
+    x += " s=\"";
+    x += std::to_string(c.style);
+    x += '"';
+  }
+  const char* type = nullptr;
+  std::string v;
   bool has_v = true;
   std::visit(
       [&](const auto& value) {
@@ -50,15 +59,33 @@ std::string cell_xml(const doc::Cell& c, SharedStrings& strings) {
         }
       },
       c.value);
-  if (!type.empty()) x += attr("t", type);
-  if (c.formula.empty() && !has_v) return x + "/>";
-  x += ">";
-  if (!c.formula.empty()) {
-    x += c.array ? "<f t=\"array\" ref=\"" + cell_ref(c.row, c.col) + "\">" : std::string("<f>");
-    x += file_formula(c.formula) + "</f>";
+  if (type) {
+    x += " t=\"";
+    x += type;
+    x += '"';
   }
-  if (has_v) x += "<v>" + v + "</v>";
-  return x + "</c>";
+  if (c.formula.empty() && !has_v) {
+    x += "/>";
+    return;
+  }
+  x += '>';
+  if (!c.formula.empty()) {
+    if (c.array) {
+      x += "<f t=\"array\" ref=\"";
+      x += cell_ref(c.row, c.col);
+      x += "\">";
+    } else {
+      x += "<f>";
+    }
+    x += file_formula(c.formula);
+    x += "</f>";
+  }
+  if (has_v) {
+    x += "<v>";
+    x += v;
+    x += "</v>";
+  }
+  x += "</c>";
 }
 
 std::string cols_xml(const doc::Sheet& sheet) {
@@ -86,11 +113,14 @@ std::string sheet_data_xml(const doc::Sheet& sheet, SharedStrings& strings) {
   // Cells in file order whatever order the model gave them.
   std::vector<size_t> order(sheet.cells.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+  auto before = [&](size_t a, size_t b) {
     const auto &x = sheet.cells[a], &y = sheet.cells[b];
     return x.row != y.row ? x.row < y.row : x.col < y.col;
-  });
+  };
+  if (!std::is_sorted(order.begin(), order.end(), before))
+    std::stable_sort(order.begin(), order.end(), before);
   std::string out = "<sheetData>";
+  out.reserve(sheet.cells.size() * 32);
   auto heights = sheet.row_heights.begin();
   auto open_row = [&](int32_t row) {
     out += "<row r=\"" + std::to_string(row) + "\"";
@@ -119,11 +149,12 @@ std::string sheet_data_xml(const doc::Sheet& sheet, SharedStrings& strings) {
       open_row(c.row);
       current = c.row;
     }
-    out += cell_xml(c, strings);
+    put_cell_xml(out, c, strings);
   }
   if (current) out += "</row>";
   flush_heights_before(formula::kMaxRows + 1);
-  return out + "</sheetData>";
+  out += "</sheetData>";
+  return out;
 }
 
 std::string cond_formats_xml(const doc::Sheet& sheet, int first_dxf) {
@@ -131,7 +162,10 @@ std::string cond_formats_xml(const doc::Sheet& sheet, int first_dxf) {
   int dxf = first_dxf;
   for (const auto& cf : sheet.conditional_formats) {
     std::string sqref;
-    for (const auto& r : cf.ranges) sqref += (sqref.empty() ? "" : " ") + range_ref(r);
+    for (const auto& r : cf.ranges) {
+      if (!sqref.empty()) sqref += ' ';
+      sqref += range_ref(r);
+    }
     x += "<conditionalFormatting sqref=\"" + sqref + "\"><cfRule type=\"expression\" dxfId=\"" +
          std::to_string(dxf++) + "\" priority=\"" + std::to_string(cf.priority) + "\"";
     if (cf.stop_if_true) x += " stopIfTrue=\"1\"";
@@ -204,7 +238,8 @@ std::string sheet_xml(const doc::Sheet& sheet, const SheetLinks& links, SharedSt
            xml_escape(sheet.controls[i].name) + "\"/>";
     x += "</controls>";
   }
-  return x + "</worksheet>";
+  x += "</worksheet>";
+  return x;
 }
 
 }  // namespace tally::xlsx::detail
