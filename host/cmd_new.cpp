@@ -39,9 +39,6 @@ int run_new(Context& ctx, std::span<const std::string> args) {
   wb->save_as(book);
 
   ctx.out << "new host workbook " << wb->full_name() << ": sheet 登分表 with CommandButton1\n";
-  if (ext == ".xls")
-    ctx.out << "note: the 97-2003 file keeps no sheet controls; CommandButton1 is not in it, "
-               "so tally import cannot click it\n";
   return 0;
 }
 

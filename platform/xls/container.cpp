@@ -42,9 +42,19 @@ std::string take_message(GError* err) {
   return m;
 }
 
+std::vector<uint8_t> read_child(GsfInput* stream, size_t limit, const char* what_large,
+                                const char* what_unreadable) {
+  gsf_off_t n = gsf_input_size(stream);
+  require(n >= 0 && size_t(n) <= limit, what_large);
+  std::vector<uint8_t> out(static_cast<size_t>(n));
+  if (n > 0 && !gsf_input_read(stream, size_t(n), out.data())) damaged(what_unreadable);
+  return out;
+}
+
 }  // namespace
 
-std::vector<uint8_t> workbook_stream(const uint8_t* data, size_t size) {
+std::vector<uint8_t> workbook_stream(const uint8_t* data, size_t size, std::vector<uint8_t>* ctls,
+                                     bool* has_ctls) {
   static const uint8_t kMagic[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
   require(size >= 512 && std::equal(kMagic, kMagic + 8, data),
           "not an Excel 97-2003 workbook (no OLE2 compound file)");
@@ -63,15 +73,19 @@ std::vector<uint8_t> workbook_stream(const uint8_t* data, size_t size) {
     if (book) damaged("an Excel 5.0/95 workbook (BIFF5), which is not supported");
     damaged("the compound file holds no Workbook stream");
   }
-  gsf_off_t n = gsf_input_size(stream.get());
-  require(n >= 0 && size_t(n) <= size, "the Workbook stream is larger than the file");
-  std::vector<uint8_t> out(static_cast<size_t>(n));
-  if (n > 0 && !gsf_input_read(stream.get(), size_t(n), out.data()))
-    damaged("the Workbook stream cannot be read whole");
-  return out;
+  if (ctls) {
+    GPtr<GsfInput> c(gsf_infile_child_by_name(ole.get(), "Ctls"));
+    if (has_ctls) *has_ctls = bool(c);
+    if (c)
+      *ctls = read_child(c.get(), size, "the Ctls stream is larger than the file",
+                         "the Ctls stream cannot be read whole");
+  }
+  return read_child(stream.get(), size, "the Workbook stream is larger than the file",
+                    "the Workbook stream cannot be read whole");
 }
 
-void write_compound_file(const std::string& path, const std::vector<uint8_t>& stream) {
+void write_compound_file(const std::string& path, const std::vector<uint8_t>& stream,
+                         const std::vector<uint8_t>& ctls) {
   auto fail = [&](const std::string& why) { rt::raise_app("Cannot save '" + path + "': " + why); };
   quiet_libgsf();
   GError* err = nullptr;
@@ -83,6 +97,12 @@ void write_compound_file(const std::string& path, const std::vector<uint8_t>& st
   if (!child) fail("cannot add the Workbook stream");
   bool ok = gsf_output_write(child.get(), stream.size(), stream.data());
   ok = gsf_output_close(child.get()) && ok;
+  if (!ctls.empty()) {
+    GPtr<GsfOutput> c(gsf_outfile_new_child(ole.get(), "Ctls", FALSE));
+    if (!c) fail("cannot add the Ctls stream");
+    ok = gsf_output_write(c.get(), ctls.size(), ctls.data()) && ok;
+    ok = gsf_output_close(c.get()) && ok;
+  }
   ok = gsf_output_close(GSF_OUTPUT(ole.get())) && ok;
   if (!gsf_output_is_closed(file.get())) ok = gsf_output_close(file.get()) && ok;
   if (!ok) fail("writing the file failed");

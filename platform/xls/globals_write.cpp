@@ -5,6 +5,7 @@
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "platform/xls/controls.h"
 #include "platform/xls/palette.h"
 #include "platform/xls/records.h"
 #include "platform/xls/writer.h"
@@ -296,6 +297,7 @@ void write_globals(Writer& w, const doc::Workbook& book, const Tables& t,
     }
     put_record(w, rec::kExternSheet, x);
   }
+  write_drawing_group(w, book);
   put_sst(w, t.sst);
   put_record(w, rec::kEof, std::vector<uint8_t>{});
 }

@@ -14,7 +14,9 @@ doc::Workbook read_bytes(const uint8_t* data, size_t size, const std::string& na
 // Reads a bare "Workbook" stream, without its compound file.
 doc::Workbook read_stream(const uint8_t* data, size_t size, const std::string& name);
 
-// The "Workbook" stream that write() puts in the compound file.
-std::vector<uint8_t> workbook_bytes(const doc::Workbook& book);
+// The "Workbook" stream that write() puts in the compound file; `ctls`, when
+// given, receives the "Ctls" stream of the sheets' controls (empty without).
+std::vector<uint8_t> workbook_bytes(const doc::Workbook& book,
+                                    std::vector<uint8_t>* ctls = nullptr);
 
 }  // namespace tally::xls::detail

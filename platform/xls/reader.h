@@ -37,6 +37,7 @@ struct Globals {
   std::vector<int> extern_sheets;
   std::vector<std::string> names;
   int active_tab = 0;
+  const std::vector<uint8_t>* ctls = nullptr;  // the "Ctls" stream, when the file has one
 };
 
 // Reads the globals substream from the stream's start; fills book.styles.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/xls/controls.h"
 #include "platform/xls/reader.h"
 #include "platform/xls/writer.h"
 
@@ -288,6 +289,7 @@ void SheetReader::finish() {
 void read_sheet(RecordStream& rs, const Globals& g, doc::Workbook& book, doc::Sheet& sheet) {
   (void)book;
   SheetReader reader(g, sheet);
+  ControlReader controls;
   Record rec;
   require(rs.next(rec) && rec.id == rec::kBof, "a sheet does not start with a BOF record");
   int depth = 1;
@@ -298,10 +300,11 @@ void read_sheet(RecordStream& rs, const Globals& g, doc::Workbook& book, doc::Sh
       ++depth;
     else if (rec.id == rec::kEof)
       --depth;
-    else if (depth == 1)
+    else if (depth == 1 && !controls.take(rec))
       reader.record(rec);
   }
   reader.finish();
+  controls.finish(g.ctls, sheet);
 }
 
 }  // namespace tally::xls::detail

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/runtime/error.h"
+#include "platform/xls/controls.h"
 #include "platform/xls/formula_codec.h"
 #include "platform/xls/records.h"
 #include "platform/xls/writer.h"
@@ -371,6 +372,7 @@ void write_sheet(Writer& w, const doc::Workbook& book, size_t index, Tables& t) 
   std::vector<Item> items = collect_items(s);
   put_dimensions(w, items);
   put_rows_and_cells(w, s, items, t);
+  write_controls(w, book, index, t.ctls);
   put_window(w, int(index) == active_tab(book));
   put_merges(w, s);
   write_condfmts(w, s, t);

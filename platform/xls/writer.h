@@ -35,6 +35,7 @@ struct Tables {
   std::vector<uint16_t> style_format;
   SharedStrings sst;
   std::vector<std::string> sheet_names;
+  std::vector<uint8_t> ctls;  // the "Ctls" stream, filled as the sheets are written
 };
 
 Tables build_tables(const doc::Workbook& book);

@@ -17,10 +17,12 @@ namespace detail {
 
 namespace {
 
-doc::Workbook read_workbook_stream(const uint8_t* data, size_t size) {
+doc::Workbook read_workbook_stream(const uint8_t* data, size_t size,
+                                   const std::vector<uint8_t>* ctls = nullptr) {
   RecordStream rs(data, size);
   doc::Workbook book;
   Globals g = read_globals(rs, book);
+  g.ctls = ctls;
   // References between sheets count every sheet, charts included.
   for (const SheetEntry& e : g.sheets) g.sheet_names.push_back(e.name);
   int tab = 0;
@@ -53,8 +55,10 @@ doc::Workbook guarded(const std::string& name, Fn fn) {
 
 doc::Workbook read_bytes(const uint8_t* data, size_t size, const std::string& name) {
   return guarded(name, [&] {
-    std::vector<uint8_t> stream = workbook_stream(data, size);
-    return read_workbook_stream(stream.data(), stream.size());
+    std::vector<uint8_t> ctls;
+    bool has_ctls = false;
+    std::vector<uint8_t> stream = workbook_stream(data, size, &ctls, &has_ctls);
+    return read_workbook_stream(stream.data(), stream.size(), has_ctls ? &ctls : nullptr);
   });
 }
 
@@ -62,7 +66,7 @@ doc::Workbook read_stream(const uint8_t* data, size_t size, const std::string& n
   return guarded(name, [&] { return read_workbook_stream(data, size); });
 }
 
-std::vector<uint8_t> workbook_bytes(const doc::Workbook& book) {
+std::vector<uint8_t> workbook_bytes(const doc::Workbook& book, std::vector<uint8_t>* ctls) {
   Tables t = build_tables(book);
   Writer w;
   // Most cells take a record of 10 to 18 bytes: growing the stream as it
@@ -76,6 +80,7 @@ std::vector<uint8_t> workbook_bytes(const doc::Workbook& book) {
     w.patch_u32(offsets[i], uint32_t(w.size()));
     write_sheet(w, book, i, t);
   }
+  if (ctls) *ctls = std::move(t.ctls);
   return std::move(w.bytes());
 }
 
@@ -99,9 +104,10 @@ void write(const doc::Workbook& book, const std::string& path) {
   for (const doc::Sheet& s : book.sheets)
     if (s.name.empty() || rt::to_utf16(s.name).size() > 31)
       rt::raise_app("Cannot save '" + path + "': the sheet name '" + s.name + "' is not valid");
-  std::vector<uint8_t> stream = detail::workbook_bytes(book);
+  std::vector<uint8_t> ctls;
+  std::vector<uint8_t> stream = detail::workbook_bytes(book, &ctls);
   doc::write_atomically(
-      path, [&](const std::string& temp) { detail::write_compound_file(temp, stream); });
+      path, [&](const std::string& temp) { detail::write_compound_file(temp, stream, ctls); });
 }
 
 bool fits(const doc::Workbook& book) {

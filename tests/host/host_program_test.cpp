@@ -92,10 +92,18 @@ print('id="CommandButton1"' in vml, "visibility:hidden" in vml,
 )py"),
             "['登分表']\nTrue False True\n");
 
+  // The 97-2003 file keeps the button too; gnumeric finds it where it was put.
   Outcome xls = tally("new book.xls");
   ASSERT_EQ(xls.status, 0) << xls.err;
   EXPECT_EQ(python("import xlrd\nprint(xlrd.open_workbook('book.xls').sheet_names())\n"),
             "['登分表']\n");
+  EXPECT_EQ(python(R"py(
+import gzip, re, subprocess
+subprocess.run(["ssconvert", "book.xls", "book.gnumeric"], check=True, capture_output=True)
+xml = gzip.open("book.gnumeric").read().decode()
+print(re.findall(r'<gnm:SheetWidgetButton Name="([^"]*)" ObjectBound="([^"]*)"', xml))
+)py"),
+            "[('CommandButton1', 'S2:U4')]\n");
 }
 
 TEST_F(HostProgram, TypeStoresFieldsAsAPersonTypingWould) {
