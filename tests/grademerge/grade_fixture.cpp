@@ -149,24 +149,24 @@ void GradeTest::make_grade(int classes, const std::vector<std::string>& subjects
   ui_->messages.clear();
 }
 
-fs::path GradeTest::make_report(const ClassSpec& spec) {
-  if (spec.teachers.size() > subjects_.size())
+fs::path GradeTest::make_report(const ClassPlan& wanted) {
+  if (wanted.teachers.size() > subjects_.size())
     throw std::invalid_argument("more teachers than subjects");
-  rt::Ref<app::Workbook> cls = new_host("class-" + spec.label + ".xlsx");
+  rt::Ref<app::Workbook> cls = new_host("class-" + wanted.label + ".xlsx");
   std::string script = std::string(kExamForm) + "click UserForm1.CommandButton1\n" +
-                       "set UserForm2.TextBox1 " + spec.head_teacher + "\n" +
+                       "set UserForm2.TextBox1 " + wanted.head_teacher + "\n" +
                        tick_lines("UserForm2", subjects_);
-  for (size_t i = 0; i < spec.teachers.size(); ++i) {
+  for (size_t i = 0; i < wanted.teachers.size(); ++i) {
     const int box = teacher_box_of(check_box_of(subjects_[i]));
-    if (box && !spec.teachers[i].empty())
-      script += "set UserForm2.TextBox" + std::to_string(box) + " " + spec.teachers[i] + "\n";
+    if (box && !wanted.teachers[i].empty())
+      script += "set UserForm2.TextBox" + std::to_string(box) + " " + wanted.teachers[i] + "\n";
   }
   run_setup(script + "select UserForm2.OptionButton2\nclick UserForm2.CommandButton1\n");
 
   rt::Ref<app::Worksheet> score = cls->sheets(at(1));
-  for (size_t s = 0; s < spec.students.size(); ++s) {
+  for (size_t s = 0; s < wanted.students.size(); ++s) {
     const int row = static_cast<int>(s) + 2;
-    const Student& st = spec.students[s];
+    const Student& st = wanted.students[s];
     score->cells(row, 1)->set_value(rt::Variant(st.number));
     score->cells(row, 2)->set_value(rt::Variant(st.name));
     for (size_t j = 0; j < st.scores.size(); ++j)

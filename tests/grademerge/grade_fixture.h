@@ -48,7 +48,7 @@ struct Student {
   std::vector<rt::Variant> scores;  // one per subject, Empty for none
 };
 
-struct ClassSpec {
+struct ClassPlan {
   std::string label;                  // "101": the first three characters of every student number
   std::string head_teacher;           // the class's 班主任
   std::vector<std::string> teachers;  // one per subject of the grade, in order
@@ -80,7 +80,7 @@ class GradeTest : public ::testing::Test {
   // statistics run she1 (which exports the report next to it); the class
   // workbook is then closed. Returns the report's path; the grade workbook is
   // active and ThisWorkbook again, and the run's messages are not kept.
-  std::filesystem::path make_report(const ClassSpec& spec);
+  std::filesystem::path make_report(const ClassPlan& wanted);
   // The steps of a click that does not complete the grade, called one by
   // one: the open-file dialog answers `report`, then fuzhi, ji1, ji2.
   void import_steps(const std::filesystem::path& report);

@@ -22,7 +22,7 @@ constexpr const char* kAllImported =
 
 // Two students of class 101 with the default subjects 语文 数学 英语 (150
 // marks each): totals 265 and 215.
-ClassSpec class101() {
+ClassPlan class101() {
   return {"101",
           "王老师",
           {"甲", "乙", "丙"},
@@ -32,15 +32,15 @@ ClassSpec class101() {
 
 // A class whose first student, `name`, scores `score` in every subject; the
 // others ("同学2" …) ten marks less each.
-ClassSpec class_of(const std::string& label, const std::string& name, double score,
+ClassPlan class_of(const std::string& label, const std::string& name, double score,
                    int students = 2) {
-  ClassSpec spec{label, "赵老师", {"丁", "戊", "己"}, {}};
+  ClassPlan wanted{label, "赵老师", {"丁", "戊", "己"}, {}};
   for (int i = 1; i <= students; ++i)
-    spec.students.push_back(
+    wanted.students.push_back(
         {label + "0" + std::to_string(i),
          i == 1 ? name : "同学" + std::to_string(i),
          {num(score - 10 * (i - 1)), num(score - 10 * (i - 1)), num(score - 10 * (i - 1))}});
-  return spec;
+  return wanted;
 }
 
 std::string file_bytes(const fs::path& p) {
@@ -222,7 +222,7 @@ TEST_F(ImportTest, StudentsMayFillRow4999ButNotPassIt) {
     TearDown();
     SetUp();
     make_grade(2);
-    ClassSpec ten = class101();
+    ClassPlan ten = class101();
     ten.students.clear();
     for (int i = 1; i <= 10; ++i)
       ten.students.push_back({"101" + std::to_string(10 + i),
@@ -443,7 +443,7 @@ TEST_F(DriverTest, OneClassCompletesInOneClick) {
 // by total with their grade ranks; a class's student without a name goes.
 TEST_F(DriverTest, GradeOfThreeClassesCompletesOnTheThirdClick) {
   make_grade(3);
-  ClassSpec c102 = class_of("102", "王五", 120);
+  ClassPlan c102 = class_of("102", "王五", 120);
   c102.students.push_back({"10203", "", {num(10), num(10), num(10)}});
   const fs::path reports[] = {make_report(class101()), make_report(c102),
                               make_report(class_of("103", "赵六", 100))};
