@@ -1,13 +1,13 @@
 // The class report export: the file read back by an independent reader,
 // titles that are no file name, and failing exports that must leave the
 // host as it was.
-#include <stdio.h>
 
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "class_fixture.h"
+#include "tests/support/command_output.h"
 
 namespace tally::classstats::testing {
 namespace {
@@ -40,13 +40,7 @@ std::map<std::string, std::string> read_report(const std::string& file,
       "/usr/bin/python3 '" TALLY_SOURCE_DIR "/tests/classstats/read_report.py' '" + file + "'";
   for (const std::string& c : cells) cmd += " '" + c + "'";
   std::map<std::string, std::string> facts;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return facts;
-  std::string out;
-  char buf[4096];
-  while (size_t got = fread(buf, 1, sizeof buf, p)) out.append(buf, got);
-  ::pclose(p);
-  std::istringstream lines(out);
+  std::istringstream lines(testing_support::command_output(cmd));
   for (std::string line; std::getline(lines, line);) {
     const size_t tab = line.rfind('\t');
     if (tab == std::string::npos) continue;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "platform/xls/internal.h"
 #include "platform/xls/xls.h"
 #include "tests/platform/xls/fixture.h"
+#include "tests/support/command_output.h"
 
 namespace tally::xls {
 namespace {
@@ -29,16 +28,7 @@ std::string temp_path(const std::string& name) {
   return (dir / name).string();
 }
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
+using testing_support::command_output;
 
 doc::Control button(std::string name, std::string caption, bool visible, doc::Rect anchor) {
   doc::Control c;
@@ -99,7 +89,7 @@ TEST(XlsControls, OtherReadersStillSeeTheCells) {
   write(host_workbook(), path);
   if (fs::exists("/usr/bin/python3")) {
     std::string script = std::string(TALLY_SOURCE_DIR) + "/tests/platform/xls/xlrd_facts.py";
-    std::string facts = run("/usr/bin/python3 " + script + " " + path + " 2>&1");
+    std::string facts = command_output("/usr/bin/python3 " + script + " " + path + " 2>&1");
     EXPECT_NE(facts.find("sheets 主控|统计表|空表\n"), std::string::npos) << facts;
     EXPECT_NE(facts.find("cell 主控 0 0 text 考试成绩统计\n"), std::string::npos) << facts;
     EXPECT_NE(facts.find("cell 主控 1 1 number 150.0\n"), std::string::npos) << facts;
@@ -107,7 +97,7 @@ TEST(XlsControls, OtherReadersStillSeeTheCells) {
   }
   if (fs::exists("/usr/bin/ssconvert")) {
     fs::remove(path + ".0.csv");
-    std::string log = run("ssconvert -S --export-type=Gnumeric_stf:stf_csv " + path + " " + path +
+    std::string log = command_output("ssconvert -S --export-type=Gnumeric_stf:stf_csv " + path + " " + path +
                           ".%n.csv 2>&1");
     std::ifstream in(path + ".0.csv");
     std::stringstream text;

@@ -2,30 +2,20 @@
 // gnumeric's ssconvert.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/xls/xls.h"
 #include "tests/platform/xls/fixture.h"
+#include "tests/support/command_output.h"
 
 namespace tally::xls {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
+using testing_support::command_output;
 
 std::string written_fixture(const std::string& name) {
   auto dir = fs::temp_directory_path() / "tally-xls-readers";
@@ -39,7 +29,7 @@ TEST(XlsIndependentReaders, XlrdSeesValuesFormatsFontsBordersMergesAndWidths) {
   if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no python3";
   std::string path = written_fixture("xlrd.xls");
   std::string script = std::string(TALLY_SOURCE_DIR) + "/tests/platform/xls/xlrd_facts.py";
-  std::string facts = run("/usr/bin/python3 " + script + " " + path + " 2>&1");
+  std::string facts = command_output("/usr/bin/python3 " + script + " " + path + " 2>&1");
   const char* expected[] = {
       "sheets 登分表|统计表",
       "datemode 0",
@@ -88,7 +78,7 @@ TEST(XlsIndependentReaders, XlrdReadsSharedStringsSplitOverContinueRecords) {
   std::string path = (dir / "sst.xls").string();
   write(b, path);
   std::string script = std::string(TALLY_SOURCE_DIR) + "/tests/platform/xls/xlrd_facts.py";
-  std::string facts = run("/usr/bin/python3 " + script + " " + path + " 2>&1");
+  std::string facts = command_output("/usr/bin/python3 " + script + " " + path + " 2>&1");
   const std::string expected[] = {
       "cell S 0 0 text 学生0" + std::string(300, 'x') + "中文长文本中文长文本\n",
       "cell S 1 0 text 学生1\n",
@@ -112,7 +102,7 @@ TEST(XlsIndependentReaders, XlrdReadsMoreMergedAreasThanOneRecordHolds) {
   std::string path = (dir / "merges.xls").string();
   write(b, path);
   std::string script = std::string(TALLY_SOURCE_DIR) + "/tests/platform/xls/xlrd_facts.py";
-  std::string facts = run("/usr/bin/python3 " + script + " " + path + " 2>&1");
+  std::string facts = command_output("/usr/bin/python3 " + script + " " + path + " 2>&1");
   size_t merges = 0;
   for (size_t at = 0; (at = facts.find("\nmerge S ", at)) != std::string::npos; ++at) ++merges;
   EXPECT_EQ(merges, 2100u) << facts.substr(0, 500);
@@ -130,7 +120,7 @@ TEST(XlsIndependentReaders, SsconvertReadsTheValues) {
     return text.str();
   };
   fs::remove(path + ".0.csv");
-  run("ssconvert -S --export-type=Gnumeric_stf:stf_csv " + path + " " + path + ".%n.csv 2>&1");
+  command_output("ssconvert -S --export-type=Gnumeric_stf:stf_csv " + path + " " + path + ".%n.csv 2>&1");
   EXPECT_EQ(sheet_csv(0), "姓名,语文,ok\n张三,95.5,TRUE\n李四,-12,#N/A\n,10000000000,\n");
   // The formulas' results and the merged title on the second sheet.
   EXPECT_NE(sheet_csv(1).find("95.5,张\n"), std::string::npos) << sheet_csv(1);

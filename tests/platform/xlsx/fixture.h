@@ -3,12 +3,12 @@
 // every kind of content the system saves, and running the outside readers.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/doc/workbook.h"
+#include "tests/support/command_output.h"
 
 namespace tally::xlsx::test {
 
@@ -38,18 +38,7 @@ inline std::string read_bytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The standard output of a command; empty when it fails.
-inline std::string run(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int rc = ::pclose(p);
-  if (status) *status = rc;
-  return out;
-}
+using testing_support::command_output;
 
 inline std::string script(const std::string& name) {
   return std::string(TALLY_SOURCE_DIR) + "/tests/platform/xlsx/" + name;

@@ -22,7 +22,7 @@ TEST(Foreign, OpenpyxlFile) {
   TempDir dir;
   std::string path = dir.file("openpyxl.xlsx");
   int status = -1;
-  std::string out = test::run("/usr/bin/python3 " + test::script("gen_openpyxl.py") + " " + path + " 2>&1", &status);
+  std::string out = test::command_output("/usr/bin/python3 " + test::script("gen_openpyxl.py") + " " + path + " 2>&1", &status);
   ASSERT_EQ(status, 0) << out;
   doc::Workbook b = read(path);
   ASSERT_EQ(b.sheets.size(), 2u);
@@ -61,7 +61,7 @@ TEST(Foreign, GnumericFileKeepsWhatTheSystemReads) {
   TempDir dir;
   write(test::sample_book(), dir.file("ours.xlsx"));
   int status = -1;
-  std::string out = test::run("ssconvert -T Gnumeric_Excel:xlsx2 " + dir.file("ours.xlsx") + " " +
+  std::string out = test::command_output("ssconvert -T Gnumeric_Excel:xlsx2 " + dir.file("ours.xlsx") + " " +
                                   dir.file("gnumeric.xlsx") + " 2>&1",
                               &status);
   if (status != 0) GTEST_SKIP() << "ssconvert cannot write xlsx here: " << out;

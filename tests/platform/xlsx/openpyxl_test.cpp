@@ -67,7 +67,7 @@ TEST(Openpyxl, ReadsEveryKindOfContent) {
   write(test::sample_book(), path);
   int status = -1;
   std::string out =
-      test::run("/usr/bin/python3 " + test::script("dump_openpyxl.py") + " " + path + " 2>&1", &status);
+      test::command_output("/usr/bin/python3 " + test::script("dump_openpyxl.py") + " " + path + " 2>&1", &status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(out, kExpected);
 }
