@@ -10,6 +10,7 @@
 #include "platform/com/registry.h"
 #include "platform/runtime/error.h"
 #include "tests/support/lib_dir.h"
+#include "tests/support/error_of.h"
 
 namespace tally::classstats::testing {
 
@@ -133,13 +134,7 @@ rt::Variant ClassStatsTest::call(const std::string& method) {
 }
 
 int ClassStatsTest::call_error(const std::string& method, std::string* description) {
-  try {
-    call(method);
-  } catch (const rt::Error& e) {
-    if (description) *description = e.description();
-    return e.number();
-  }
-  return 0;
+  return ::tally::testing_support::error_of([&] { call(method); }, description);
 }
 
 rt::Ref<app::Worksheet> ClassStatsTest::sheet(int position) const {

@@ -20,6 +20,7 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/scripted.h"
 #include "tests/support/lib_dir.h"
+#include "tests/support/error_of.h"
 
 namespace tally::testing_support {
 
@@ -65,12 +66,7 @@ class ServerTest : public ::testing::Test {
   }
   // The error number a call raises; 0 when it raises none.
   int call_error(const rt::Ref<com::IDispatch>& obj, const char* method) {
-    try {
-      com::call_method(*obj, method);
-    } catch (const rt::Error& e) {
-      return e.number();
-    }
-    return 0;
+    return ::tally::testing_support::error_of([&] { com::call_method(*obj, method); });
   }
   void set_xlapp(const rt::Ref<com::IDispatch>& obj) {
     com::put_ref(*obj, "XLAPP", rt::Variant(app));

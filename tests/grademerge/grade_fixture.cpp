@@ -13,6 +13,7 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/scripted.h"
 #include "tests/support/lib_dir.h"
+#include "tests/support/error_of.h"
 
 namespace tally::grademerge::testing {
 
@@ -206,13 +207,7 @@ rt::Variant GradeTest::call(const std::string& method) {
 }
 
 int GradeTest::call_error(const std::string& method, std::string* description) {
-  try {
-    call(method);
-  } catch (const rt::Error& e) {
-    if (description) *description = e.description();
-    return e.number();
-  }
-  return 0;
+  return ::tally::testing_support::error_of([&] { call(method); }, description);
 }
 
 rt::Ref<com::IDispatch> GradeTest::create_merge(const std::string& prog_id) const {

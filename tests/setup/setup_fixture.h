@@ -23,6 +23,7 @@
 #include "platform/runtime/error.h"
 #include "platform/ui/scripted.h"
 #include "tests/support/lib_dir.h"
+#include "tests/support/error_of.h"
 
 namespace tally::setup_test {
 
@@ -132,16 +133,7 @@ class SetupTest : public ::testing::Test {
   std::ostringstream out_;
 };
 
-// The error number a call raises; 0 when it raises none.
-template <class F>
-int error_of(F&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using ::tally::testing_support::error_of;
 
 // The exam description typed into UserForm1 in most cases.
 inline const char* kExamForm = R"(

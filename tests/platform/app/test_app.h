@@ -10,6 +10,7 @@
 #include "platform/app/app.h"
 #include "platform/runtime/error.h"
 #include "platform/ui/user_interface.h"
+#include "tests/support/error_of.h"
 
 namespace tally::app::testing_support {
 
@@ -59,15 +60,6 @@ class AppTest : public ::testing::Test {
   Ref<Worksheet> ws;
 };
 
-// The error number a call raises; 0 when it raises none.
-template <class F>
-int error_of(F&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using ::tally::testing_support::error_of;
 
 }  // namespace tally::app::testing_support

@@ -4,6 +4,7 @@
 #include "platform/cells/book.h"
 #include "platform/runtime/error.h"
 #include "tests/platform/cells/value_print.h"
+#include "tests/support/error_of.h"
 
 namespace tally::cells {
 namespace {
@@ -157,22 +158,14 @@ TEST_F(StoreTest, SheetsAreFoundByNameWithoutRegardToCase) {
 }
 
 TEST_F(StoreTest, BadAddressesAndMissingSheetsAreErrorsNotCrashes) {
-  auto number_of = [](const std::function<void()>& fn) {
-    try {
-      fn();
-    } catch (const rt::Error& e) {
-      return e.number();
-    }
-    return 0;
-  };
-  EXPECT_EQ(number_of([&] { book.set_value(s + 99, 1, 1, 1.0); }), rt::err::kSubscript);
-  EXPECT_EQ(number_of([&] { book.value(s + 99, 1, 1); }), rt::err::kSubscript);
-  EXPECT_EQ(number_of([&] { book.set_value(s, 0, 1, 1.0); }), rt::err::kApplication);
-  EXPECT_EQ(number_of([&] { book.set_value(s, 1, formula::kMaxCols + 1, 1.0); }),
+  EXPECT_EQ(::tally::testing_support::error_of([&] { book.set_value(s + 99, 1, 1, 1.0); }), rt::err::kSubscript);
+  EXPECT_EQ(::tally::testing_support::error_of([&] { book.value(s + 99, 1, 1); }), rt::err::kSubscript);
+  EXPECT_EQ(::tally::testing_support::error_of([&] { book.set_value(s, 0, 1, 1.0); }), rt::err::kApplication);
+  EXPECT_EQ(::tally::testing_support::error_of([&] { book.set_value(s, 1, formula::kMaxCols + 1, 1.0); }),
             rt::err::kApplication);
-  EXPECT_EQ(number_of([&] { book.set_style(s, formula::kMaxRows + 1, 1, 2); }),
+  EXPECT_EQ(::tally::testing_support::error_of([&] { book.set_style(s, formula::kMaxRows + 1, 1, 2); }),
             rt::err::kApplication);
-  EXPECT_EQ(number_of([&] { book.clear_contents(s, Rect{5, 1, 4, 1}); }), rt::err::kApplication);
+  EXPECT_EQ(::tally::testing_support::error_of([&] { book.clear_contents(s, Rect{5, 1, 4, 1}); }), rt::err::kApplication);
   EXPECT_EQ(book.cell_count(s), 0u);
 }
 

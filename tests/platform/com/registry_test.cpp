@@ -10,20 +10,14 @@
 
 #include "platform/runtime/error.h"
 #include "scratch_dir.h"
+#include "tests/support/error_of.h"
 
 namespace tally::com {
 namespace {
 
 using testing::ScratchDir;
 
-int error_of(auto&& f) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using ::tally::testing_support::error_of;
 
 TEST(Registry, KeysCompareWithoutCaseAndChangesPersist) {
   ScratchDir scratch;

@@ -11,6 +11,7 @@
 #include "platform/com/registry.h"
 #include "platform/runtime/error.h"
 #include "scratch_dir.h"
+#include "tests/support/error_of.h"
 
 namespace tally::com {
 namespace {
@@ -111,15 +112,7 @@ TEST(Server, FactoryMakesObjectsAndTheLibraryStaysWhileAnyLives) {
   EXPECT_EQ(server.can_unload_now(), S_OK);
 }
 
-int error_of(auto&& f, std::string* description = nullptr) {
-  try {
-    f();
-  } catch (const rt::Error& e) {
-    if (description) *description = e.description();
-    return e.number();
-  }
-  return 0;
-}
+using ::tally::testing_support::error_of;
 
 TEST(Activation, CreateObjectFailsWith429AtEveryStep) {
   ScratchDir scratch;

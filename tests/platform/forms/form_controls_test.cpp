@@ -8,6 +8,7 @@
 #include "platform/runtime/error.h"
 #include "step_ui.h"
 #include "test_forms.h"
+#include "tests/support/error_of.h"
 
 namespace tally::forms {
 namespace {
@@ -18,14 +19,6 @@ class FormControls : public ::testing::Test {
  protected:
   void SetUp() override { testing::define_test_forms(forms, events); }
 
-  int error_number(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const rt::Error& e) {
-      return e.number();
-    }
-    return 0;
-  }
 
   StepUI ui;
   FormSet forms{&ui};
@@ -75,7 +68,7 @@ TEST_F(FormControls, WrongUseRaisesTheLanguagesError) {
       {"Null into a text box", [&] { f["TextBox1"].set_value(rt::Variant(rt::Null{})); }, 94},
       {"method that is not there", [&] { f.call("hanzh"); }, 438},
   };
-  for (const Case& c : cases) EXPECT_EQ(error_number(c.act), c.number) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(::tally::testing_support::error_of(c.act), c.number) << c.what;
 }
 
 TEST_F(FormControls, BadDefinitionsAreRefused) {

@@ -6,20 +6,12 @@
 #include <vector>
 
 #include "platform/runtime/error.h"
+#include "tests/support/error_of.h"
 
 namespace tally::rt {
 namespace {
 
-// Runs `f` and gives the error number it raised, 0 when it raised none.
-template <class F>
-int error_of(F&& f) {
-  try {
-    f();
-    return 0;
-  } catch (const Error& e) {
-    return e.number();
-  }
-}
+using ::tally::testing_support::error_of;
 
 struct WholeCase {
   Variant in;
